@@ -13,6 +13,7 @@
 #include "events_25m/start_dialog_25m.h"
 #include "events_25m/timer_25m.h"
 #include "link/firmware_protocol_25m.h"
+#include "match/match_clock.h"
 #include "match/match_flow.h"
 #include "match/shot_road.h"
 #include "platform/haptic_feedback.h"
@@ -340,7 +341,9 @@ void Events25m::on25mSeriesComplete()
         timer.setPhase25m(CompetitionPhase25m::matchComplete);
         if (announcer)
             announcer->announce25mMatchComplete(m_match.book()->totalDecimalScore());
-        m_match.handleMatchComplete();
+        // A final has already ended on the hit that filled its last series.
+        if (m_match.clock()->currentPhase() != MatchPhase::complete)
+            m_match.handleMatchComplete();
         return;
     }
 

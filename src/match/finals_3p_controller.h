@@ -79,7 +79,7 @@ public:
     bool inSighting() const override;
     // The three-positions final keeps no state beside its session.
     std::optional<QVariantMap> stateToSave(int) const override { return std::nullopt; }
-    void restoreState(const QVariantMap &) override {}
+    std::optional<int> restoreState(const QVariantMap &, const QList<int> &) override { return std::nullopt; }
 
 signals:
     void changed();

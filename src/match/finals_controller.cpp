@@ -125,8 +125,37 @@ void FinalsController::handleTimerComplete(TimerKind kind)
 
 void FinalsController::updatePhase(FinalsPhase phase)
 {
-    if (m_disposed)
+    if (!enterPhase(phase))
         return;
+    switch (phase) {
+    case FinalsPhase::sighting:
+        startTimer(TimerKind::phase);
+        break;
+    case FinalsPhase::firstStage:
+        // The first LOAD of the final (its counters are 0 from entering the stage): target shots
+        // stay open and no series change is sent.
+        speak(QStringLiteral("For the first competition series, Series 1, LOAD"));
+        scheduleStart(FinalsPhase::firstStage);
+        break;
+    case FinalsPhase::secondStage:
+        m_currentShotIndex = 0;
+        m_seriesIndex = 2;
+        m_shotsInCurrentSeries = 0;
+        setState({.isBreak = true});
+        speak(QStringLiteral("Break before elimination rounds"));
+        setTimeRemaining(kStageBreakSeconds);
+        startTimer(TimerKind::stageBreak);
+        break;
+    case FinalsPhase::completed:
+        m_pendingStart.reset();
+        break;
+    }
+}
+
+bool FinalsController::enterPhase(FinalsPhase phase)
+{
+    if (m_disposed)
+        return false;
     m_hasEnteredPhase = true;
     m_restoredFiringSeconds.reset();
     cancelActiveTimer();
@@ -156,32 +185,7 @@ void FinalsController::updatePhase(FinalsPhase phase)
         break;
     }
     setTimeRemaining(limit);
-
-    switch (phase) {
-    case FinalsPhase::sighting:
-        startTimer(TimerKind::phase);
-        break;
-    case FinalsPhase::firstStage:
-        m_seriesIndex = 0;
-        m_shotsInCurrentSeries = 0;
-        m_currentShotIndex = 0;
-        // The first LOAD of the final: target shots stay open and no series change is sent.
-        speak(QStringLiteral("For the first competition series, Series 1, LOAD"));
-        scheduleStart(FinalsPhase::firstStage);
-        break;
-    case FinalsPhase::secondStage:
-        m_currentShotIndex = 0;
-        m_seriesIndex = 2;
-        m_shotsInCurrentSeries = 0;
-        setState({.isBreak = true});
-        speak(QStringLiteral("Break before elimination rounds"));
-        setTimeRemaining(kStageBreakSeconds);
-        startTimer(TimerKind::stageBreak);
-        break;
-    case FinalsPhase::completed:
-        m_pendingStart.reset();
-        break;
-    }
+    return true;
 }
 
 // --- LOAD and START -----------------------------------------------------------------------------
@@ -423,29 +427,121 @@ std::optional<QString> FinalsController::getTimeWarning(int remainingSeconds) co
     return std::nullopt;
 }
 
+int FinalsController::nextFiringSeconds() const
+{
+    if (m_state.currentPhase == FinalsPhase::completed)
+        return 0;
+    const int limit = finalsPhaseTimeLimit(m_state.currentPhase == FinalsPhase::firstStage ? FinalsPhase::firstStage
+                                                                                            : FinalsPhase::secondStage);
+    return std::min(limit, m_restoredFiringSeconds.value_or(limit));
+}
+
 std::optional<QVariantMap> FinalsController::stateToSave(int remainingSeconds) const
 {
     using namespace finalsstate;
+    // A break's seconds are no time to fire: a final resumed from one gets the time its next
+    // START gives.
+    const bool firingTimed = m_activeTimerType == TimerKind::phase || m_activeTimerType == TimerKind::series
+                             || m_activeTimerType == TimerKind::shot
+                             || m_state.currentPhase == FinalsPhase::sighting;
     return QVariantMap{{QString::fromLatin1(kCurrentPhase), textForm(m_state.currentPhase)},
-                       {QString::fromLatin1(kTimeLimit), remainingSeconds},
+                       {QString::fromLatin1(kTimeLimit), firingTimed ? remainingSeconds : nextFiringSeconds()},
                        {QString::fromLatin1(kIsComplete), isComplete()}};
 }
 
-void FinalsController::restoreState(const QVariantMap &state)
+namespace {
+
+// Where a stage of the final stands by the match shots its series hold: after the last series of
+// the stage that holds any (a series the shooter skipped or left short stays behind), in it while
+// it is not full, else at the start of the next one. A stage whose last series is full has ended.
+std::optional<std::pair<int, int>> openSeries(FinalsPhase stage, const QList<int> &matchShotsPerSeries)
+{
+    const bool first = stage == FinalsPhase::firstStage;
+    const int from = first ? 0 : 2;
+    const int last = first ? 1 : FinalsController::kLastSeriesIndex;
+    const int size = first ? FinalsController::kShotsPerFirstStageSeries : FinalsController::kShotsPerEliminationSeries;
+    const auto shotsIn = [&](int series) {
+        return series < matchShotsPerSeries.size() ? std::max(0, matchShotsPerSeries[series]) : 0;
+    };
+    int latest = last;
+    while (latest >= from && shotsIn(latest) == 0)
+        --latest;
+    if (latest < from)
+        return std::pair(from, 0);
+    if (shotsIn(latest) < size)
+        return std::pair(latest, shotsIn(latest));
+    if (latest < last)
+        return std::pair(latest + 1, 0);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> FinalsController::restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries)
 {
     const QString text = state.value(QString::fromLatin1(finalsstate::kCurrentPhase)).toString();
     const FinalsPhase phase = finalsPhaseFromText(text).value_or(FinalsPhase::sighting);
     bool ok = false;
     const int saved = state.value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt(&ok);
-    updatePhase(phase);
-    // The shooter keeps the time that was left to fire: the sighting's countdown runs on from the
-    // saved seconds at once; in a stage the first countdown after its START takes them.
-    if (!ok || saved <= 0 || saved > finalsPhaseTimeLimit(phase))
+    const std::optional<int> savedSeconds = ok && saved > 0 ? std::optional(saved) : std::nullopt;
+
+    Position position{.phase = phase};
+    if (phase == FinalsPhase::firstStage || phase == FinalsPhase::secondStage) {
+        std::optional<std::pair<int, int>> open = openSeries(phase, matchShotsPerSeries);
+        if (!open && phase == FinalsPhase::firstStage) {
+            position.phase = FinalsPhase::secondStage;
+            open = openSeries(FinalsPhase::secondStage, matchShotsPerSeries);
+        }
+        if (open) {
+            position.seriesIndex = open->first;
+            position.shotsInSeries = open->second;
+            if (position.phase == FinalsPhase::secondStage) {
+                for (int series = 2; series < position.seriesIndex; ++series)
+                    position.shotsInStage += kShotsPerEliminationSeries;
+            }
+            position.shotsInStage += position.shotsInSeries;
+        } else {
+            position.phase = FinalsPhase::completed;
+        }
+    }
+    resumeAt(position, savedSeconds);
+    if (m_disposed)
+        return std::nullopt;
+    return m_timeRemaining;
+}
+
+void FinalsController::resumeAt(const Position &position, std::optional<int> savedSeconds)
+{
+    switch (position.phase) {
+    case FinalsPhase::sighting:
+        updatePhase(FinalsPhase::sighting);
+        // The sighting's countdown runs on from the saved seconds.
+        if (savedSeconds && *savedSeconds <= finalsPhaseTimeLimit(FinalsPhase::sighting))
+            setTimeRemaining(*savedSeconds);
         return;
-    if (phase == FinalsPhase::sighting)
-        setTimeRemaining(saved);
-    else
-        m_restoredFiringSeconds = saved;
+    case FinalsPhase::completed:
+        updatePhase(FinalsPhase::completed);
+        return;
+    case FinalsPhase::firstStage:
+    case FinalsPhase::secondStage:
+        break;
+    }
+    const int limit = finalsPhaseTimeLimit(position.phase);
+    const std::optional<int> firing = savedSeconds && *savedSeconds <= limit ? savedSeconds : std::nullopt;
+    if (position.phase == FinalsPhase::firstStage && position.seriesIndex == 0 && position.shotsInSeries == 0) {
+        // The stage's own beginning: its first LOAD, START 10 s later.
+        updatePhase(FinalsPhase::firstStage);
+    } else {
+        if (!enterPhase(position.phase))
+            return;
+        m_seriesIndex = position.seriesIndex;
+        m_shotsInCurrentSeries = position.shotsInSeries;
+        m_currentShotIndex = position.phase == FinalsPhase::firstStage ? position.shotsInSeries : position.shotsInStage;
+        issueLoadCommand();
+    }
+    // The shooter keeps the time that was left to fire, shown from now and taken by the START.
+    m_restoredFiringSeconds = firing;
+    setTimeRemaining(firing.value_or(limit));
 }
 
 void FinalsController::dispose()

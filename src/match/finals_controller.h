@@ -79,11 +79,17 @@ public:
 
     // The final as the shot road sees it.
     bool inSighting() const override { return m_state.currentPhase == FinalsPhase::sighting; }
+    // The phase and the seconds the shooter has to fire: while the sighting, a series or a shot is
+    // timed, what its countdown has left (`remainingSeconds`); during a break, a LOAD or the wait
+    // for START, the time that START gives.
     std::optional<QVariantMap> stateToSave(int remainingSeconds) const override;
-    // Re-enters the saved phase (sighting when the saved text names none) with the seconds that
-    // were left to fire: the sighting's countdown goes on from them, a stage's first countdown
-    // after its START starts from them. Seconds beyond the phase's limit are not taken.
-    void restoreState(const QVariantMap &state) override;
+    // A resumed final goes on where it stopped. The sighting (also when the saved text names no
+    // phase) goes on with its saved seconds. In a stage the series and the shot come from the match
+    // shots the stored series hold (a stage whose series are all full gives way to the next one):
+    // the stage is entered there with a LOAD for that series and its START 10 s later, which takes
+    // the saved seconds. The clock shows those seconds from the start; seconds beyond the limit of
+    // the series or shot are not taken (its own limit then).
+    std::optional<int> restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries) override;
     void skipSighting() override { skipCurrentPhase(); }
 
 signals:
@@ -96,6 +102,21 @@ signals:
 private:
     enum class TimerKind { none, phase, series, shot, seriesBreak, stageBreak, eliminationBreak, shotBreak };
 
+    // Where a final stands: its phase, the series and the shots completed in it.
+    struct Position
+    {
+        FinalsPhase phase = FinalsPhase::sighting;
+        int seriesIndex = 0;
+        int shotsInSeries = 0;
+        int shotsInStage = 0;
+    };
+
+    // Enters a phase (its state, limit and spoken name) without starting its countdown, LOAD or
+    // break; false once disposed.
+    bool enterPhase(FinalsPhase phase);
+    void resumeAt(const Position &position, std::optional<int> savedSeconds);
+    // The time the next START gives (a stage's series or shot, or the seconds a resume kept).
+    int nextFiringSeconds() const;
     void setState(const FinalsState::Changes &changes);
     void setTimeRemaining(int seconds);
     void speak(const QString &text);

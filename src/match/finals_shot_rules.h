@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QVariantMap>
 
 #include <optional>
@@ -23,8 +24,10 @@ public:
     // The state saved beside the session (the 10 m final's phase and time), none for a final that
     // keeps none.
     virtual std::optional<QVariantMap> stateToSave(int remainingSeconds) const = 0;
-    // Puts the final back into a saved state (its phase; the time is the match flow's).
-    virtual void restoreState(const QVariantMap &state) = 0;
+    // Puts a resumed final back where it stopped: `state` is the saved one (empty when none was
+    // saved), `matchShotsPerSeries` the match shots the restored series hold, by series index.
+    // Returns the seconds the screen's clock shows from now on, none to leave the clock as it is.
+    virtual std::optional<int> restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries) = 0;
     // The shooter skips the rest of the final's sighting; the controller moves its own phase.
     virtual void skipSighting() {}
 };

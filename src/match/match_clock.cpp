@@ -153,8 +153,9 @@ void MatchClock::handleTimerTick()
         return;
     }
     const bool finals = isFinalsMode(mode);
-    // A running final's controller counts its own time limits down and the screen shows them.
-    if (finals && m_finalTimeKept)
+    // A running final's controller counts its own time limits down and the screen shows them; a
+    // 25 m final's series are timed by the target.
+    if (finals && (m_finalTimeKept || SeriesFormat::of(m_config).is25mSession))
         return;
     setRemainingTime(m_remainingTime - 1);
     if (m_remainingTime < 0) {

@@ -120,12 +120,23 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
             m_sessionMetadata = SessionMetadata::fromMap(row);
 
         if (isFinalsMode(m_config.mode) && m_finals) {
-            std::optional<QVariantMap> finals = co_await store.loadFinalsState(sessionId);
+            std::optional<QVariantMap> finals;
+            try {
+                finals = co_await store.loadFinalsState(sessionId);
+            } catch (const std::exception &e) {
+                AppLogger::log(QStringLiteral("Error reading the finals state: %1").arg(QString::fromUtf8(e.what())),
+                               {.tag = kTag, .level = LogLevel::error});
+            }
             if (!self)
                 co_return;
-            if (finals && m_finals) {
-                m_finals->restoreState(*finals);
-                m_clock->setRemainingTime(finals->value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt());
+            // The final goes on where its stored shots and its saved state left it (in its
+            // sighting when none was saved); the clock shows its time from now on.
+            if (m_finals) {
+                QList<int> matchShots;
+                for (const Series &series : m_book->series())
+                    matchShots << int(series.shots.size());
+                if (const std::optional<int> seconds = m_finals->restoreState(finals.value_or(QVariantMap()), matchShots))
+                    m_clock->setRemainingTime(*seconds);
             }
         }
 

@@ -20,8 +20,10 @@ const QString kTag = QStringLiteral("HomeScreen");
 
 void MatchFlow::handleSeriesComplete()
 {
-    if (isFinalsMode(m_config.mode))
-        return; // the final's controller moves the series (and tells the programme)
+    // A final's controller moves the series (and tells the programme); a 25 m final's series
+    // follow each other as in any 25 m course.
+    if (isFinalsMode(m_config.mode) && !m_book->format().is25mSession)
+        return;
     m_programme->seriesCompleted(m_book->currentSeriesIndex());
     if (m_book->completeSeries(m_config.totalShots) == SeriesBook::AfterFullSeries::matchComplete)
         handleMatchComplete();

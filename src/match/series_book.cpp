@@ -94,10 +94,11 @@ void SeriesBook::addMatchShot(int index, const Shot &shot)
 SeriesBook::AfterFullSeries SeriesBook::completeSeries(int totalShots)
 {
     const ModeTraits &traits = modeTraits(m_format.mode);
-    if (traits.isIssfMatch && m_format.is25mSession) {
-        // The 25 m flow ends the match after its last series.
+    if (m_format.has25mCourse()) {
+        // A 25 m course of a set number of series: the 25 m flow ends a match after its last
+        // series; a final ends on the shot that fills it.
         if (m_currentSeriesIndex >= m_format.totalSeriesFor25mMatch() - 1)
-            return AfterFullSeries::stays;
+            return traits.isFinal ? AfterFullSeries::matchComplete : AfterFullSeries::stays;
         if (m_currentSeriesIndex + 1 >= m_series.size())
             appendSeries();
         setPendingSeriesIndex(m_currentSeriesIndex + 1);

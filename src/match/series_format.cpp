@@ -32,7 +32,12 @@ int SeriesFormat::seriesCount() const
 bool SeriesFormat::refusesShotsBeyondTotal() const
 {
     const ModeTraits &traits = modeTraits(mode);
-    return traits.freePractice || (traits.isIssfMatch && !is25mSession);
+    return traits.freePractice || (traits.isIssfMatch && !is25mSession) || has25mCourse();
+}
+
+bool SeriesFormat::has25mCourse() const
+{
+    return is25mSession && totalSeriesFor25mMatch() < kOpenEnded25mSeries;
 }
 
 int SeriesFormat::totalSeriesFor25mMatch() const

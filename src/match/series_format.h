@@ -28,9 +28,13 @@ struct SeriesFormat
     // series as it runs (totalSeriesFor25mMatch).
     int seriesCount() const;
 
-    // The match ends on its shots and takes none beyond them: practice, and an ISSF
-    // qualification outside a 25 m session (whose flow ends it after its last series).
+    // The match takes no shot beyond its total: practice, an ISSF qualification, and a 25 m
+    // course of a set number of series (a 25 m qualification, whose flow ends it after its last
+    // series, and a 25 m final).
     bool refusesShotsBeyondTotal() const;
+
+    // A 25 m session that runs a set number of series (the 30- and 60-shot matches, the finals).
+    bool has25mCourse() const;
 
     // The series a 25 m match runs: 12 for the 60-shot match, 6 for the shorter one, 12 in a
     // rapid-fire final and 999 in practice.

@@ -119,6 +119,9 @@ int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<Ma
     if (format25m)
         return 6;
     const ModeTraits &traits = modeTraits(mode);
+    // A 25 m final starts with the series of its course (the rapid-fire one adds its later series).
+    if (mode == MatchMode::finals && event && is25mEvent(*event))
+        return std::min(traits.seriesCount, totalSeriesFor25mMatch(*event, format25mForMode(mode), mode));
     if ((event && is25mEvent(*event)) || traits.freePractice)
         return traits.seriesCount;
     if (traits.isFinal)

@@ -26,7 +26,8 @@ MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event);
 
 // The series of a match: the series a new match starts with and, outside a 25 m session, the series
 // the grid shows and the last of which ends a match that ends on its shots. A 25 m session starts
-// with its mode's count (6 in the rapid-fire format) and adds series as its flow runs; practice
+// with its mode's count (6 in the rapid-fire format, a 25 m final the 6 series of its course) and
+// adds series as its flow runs; practice
 // starts with 6 and grows; a final has the series its controller moves through (a three-positions
 // final 5, any other 9); every other match is its shots in series of ten (a 60-shot match 6, the
 // 30-shot half matches 3).

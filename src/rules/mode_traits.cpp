@@ -1,5 +1,7 @@
 #include "rules/mode_traits.h"
 
+#include "rules/stage_25m.h"
+
 #include <algorithm>
 #include <array>
 
@@ -83,8 +85,8 @@ int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesSh
 {
     if (mode == MatchMode::practice)
         return std::clamp(seriesShot, 6, maxPracticeSeries);
-    if (mode == MatchMode::finals && event == EventType::rapidFire25m)
-        return 12;
+    if (mode == MatchMode::finals && event && is25mEvent(*event))
+        return totalSeriesFor25mMatch(*event, format25mForMode(mode), mode);
     if (event && is25mEvent(*event))
         return modeTraits(mode).seriesCount25m;
     return matchSeriesCount;

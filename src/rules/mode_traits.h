@@ -71,8 +71,8 @@ QString matchLabel(MatchMode mode, std::optional<EventType> event);
 QString welcomeLabel(MatchMode mode, std::optional<EventType> event);
 
 // The series the grid shows: practice's as many as were shot (at least 6, at most
-// `maxPracticeSeries`), a 25 m final of the rapid-fire event's twelve, the mode's 25 m series for
-// a 25 m event, and else the match's own series (`matchSeriesCount`, seriesCount in
+// `maxPracticeSeries`), a 25 m final's own course (totalSeriesFor25mMatch), the mode's 25 m series
+// for a 25 m event, and else the match's own series (`matchSeriesCount`, seriesCount in
 // match_format.h).
 int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,
                     int matchSeriesCount);

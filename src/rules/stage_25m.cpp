@@ -155,8 +155,8 @@ StageType25m stageFor25mSeries(EventType event, std::optional<MatchMode25mStanda
 
 int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode)
 {
-    if (mode == MatchMode::finals && event == EventType::rapidFire25m)
-        return 12;
+    if (mode == MatchMode::finals)
+        return event == EventType::rapidFire25m ? kRapidFireFinalSeries25m : kFinalSeries25m;
     if (format == MatchMode25mStandard::match60)
         return 12;
     if (format == MatchMode25mStandard::match30)

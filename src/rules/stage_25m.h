@@ -101,9 +101,12 @@ SeriesRange25m seriesRangeForStage(EventType event, std::optional<MatchMode25mSt
 StageType25m stageFor25mSeries(EventType event, std::optional<MatchMode25mStandard> format, int n,
                                StageType25m current);
 
-// The series of a match: 12 for a final of the rapid-fire event, else 12 for the 60-shot format,
-// 6 for the 30-shot one and 999 for practice.
+// The series of a match: a final has its own course, 12 series of the rapid-fire event and 6 of
+// every other 25 m event (the 30 shots of its preset), whatever its format; else 12 for the
+// 60-shot format, 6 for the 30-shot one and 999 for practice.
 int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode);
+inline constexpr int kRapidFireFinalSeries25m = 12;
+inline constexpr int kFinalSeries25m = 6;
 // The series count of a 25 m format that runs on until it is ended (practice).
 inline constexpr int kOpenEnded25mSeries = 999;
 

@@ -92,7 +92,9 @@ void FinalsAndThreePositions::createFinalsController(const MatchConfig &config)
         m_is3PFinals = is3PFinals;
         emit is3PFinalsChanged();
     }
-    if (!finals)
+    // A 25 m final runs its own course on the target (its series, their lights and time): the
+    // 25 m events take it, as they take every 25 m session, and no 10 m controller is made.
+    if (!finals || SeriesFormat::of(config).is25mSession)
         return;
     m_sightingManager = new SightingManager(this);
     m_finalsController = new FinalsController(m_announcer, m_sightingManager, this);
@@ -130,11 +132,11 @@ void FinalsAndThreePositions::initializeFinalsState()
                    if (mounted())
                        m_match.clock()->setRemainingTime(seconds);
                });
-        // The only entry into the sighting phase, once the listeners are attached; a final
-        // that a resume already put back into its saved phase stays there.
-        if (!controller->hasEnteredPhase())
+        // The only entry into the sighting phase, once the listeners are attached. A resumed
+        // final is put back where it stopped by the resume, once its saved state is read.
+        if (!controller->hasEnteredPhase() && !m_match.isResumedSession())
             controller->updatePhase(FinalsPhase::sighting);
-        if (controller->currentPhase() == FinalsPhase::sighting) {
+        if (controller->hasEnteredPhase() && controller->currentPhase() == FinalsPhase::sighting) {
             m_match.book()->setShowSightingPage(true);
             queueMicrotask(this, [this] {
                 if (mounted())
@@ -483,7 +485,8 @@ FinalsAndThreePositions::View FinalsAndThreePositions::computeView() const
                                    : finals.isLoadCommand ? QStringLiteral("LOAD")
                                    : finals.isFireCommand ? QStringLiteral("START")
                                                           : QString();
-        finals.finalsSkipVisible = !m_is3PFinals && final.currentPhase() == FinalsPhase::sighting;
+        finals.finalsSkipVisible =
+            !m_is3PFinals && final.hasEnteredPhase() && final.currentPhase() == FinalsPhase::sighting;
         finals.finalsSkipText = QStringLiteral("Skip Phase");
     }
     return view;

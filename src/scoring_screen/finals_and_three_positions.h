@@ -23,7 +23,8 @@ class Rifle3PController;
 // `finalsDisplay`, what the three-positions elements show is `positions`; the views bind to those
 // and call their invokable methods, and every decision is made here.
 //
-// A 10 m final (modes finals and txFinalsComp) runs a FinalsController. A three-positions final
+// A 10 m final (modes finals and txFinalsComp) runs a FinalsController; a 25 m final runs no
+// controller here (the 25 m events run its course). A three-positions final
 // (the player's event is the 50 m rifle three positions in those modes) runs a Finals3PController
 // beside an idle FinalsController that is only disposed. A three-positions qualification (that
 // event in any other mode but practice) runs a Rifle3PController.

@@ -25,11 +25,13 @@
 #include "link/firmware_protocol_25m.h"
 #include "maintenance/console/command_console_state.h"
 #include "maintenance/operator_tools.h"
+#include "match/finals_controller.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "review/session_review_state.h"
 #include "events_25m/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/finals_display.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/player_settings.h"
@@ -41,6 +43,7 @@
 #include "events_25m/timer_25m.h"
 #include "target/series_grid_model.h"
 #include "database_test_access.h"
+#include "debug_console_sink.h"
 #include "rules/target_scorer.h"
 #include "shell/running_match_review.h"
 
@@ -1628,4 +1631,208 @@ TEST_F(ScoringRoadsTest, APracticeAndAFortyShotMatchResumeAsTheyDid)
         ASSERT_TRUE(waitUntil([&] { return flow->clock()->currentPhase() == MatchPhase::complete; }));
         EXPECT_EQ(storedOnceSaved(*flow).status, QStringLiteral("complete"));
     }
+}
+
+// A centre-fire final by the keyboard: no 10 m final's sighting, skip, LOAD or breaks on the
+// screen; a sighting series, then six series of five at its rapid stage from the start dialog,
+// every hit filed, to its end on the thirtieth hit. A series more from the target is dropped, and
+// the stored session holds the thirty shots with none remaining.
+TEST_F(ScoringRoadsTest, ACentreFireFinalRunsItsOwnCourseAndEndsOnItsThirtiethHit)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("centre-fire-final");
+    const Player lee = storeShooter(QStringLiteral("lee"), QStringLiteral("Lee Moss"), EventType::centreFire25m);
+    FakeTarget target;
+    HomeScreenState *state = open25m(target, lee, MatchMode::finals, R"({"EVENT":"CENTREFIRE_25M","MODE":"PRACTICE"})");
+    ASSERT_NE(state, nullptr);
+    Events25m &e = *state->events25m();
+    MatchFlow &flow = *state->matchFlow();
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 0/30"));
+    EXPECT_EQ(state->finals()->finalsController(), nullptr);
+    EXPECT_EQ(findShown(window, QStringLiteral("skipButtonSlot")), nullptr) << "no Skip Phase";
+    EXPECT_EQ(findShown(window, QStringLiteral("finalsLine")), nullptr) << "no 10 m finals panel";
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
+
+    target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}});
+    ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("SIGHT"), QStringLiteral("START SIGHT")));
+    ASSERT_NO_FATAL_FAILURE(confirmStart(target, 1, 1));
+    ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, 2));
+
+    double expectedTotal = 0.0;
+    for (int series = 1; series <= 6; ++series) {
+        SCOPED_TRACE("series " + std::to_string(series));
+        ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("S%1").arg(series), QStringLiteral("START 3s")));
+        target.queue25mHits(seriesHits(series));
+        const int before = int(commands(target).size());
+        ASSERT_NO_FATAL_FAILURE(confirmStart(target, before, 1));
+        EXPECT_EQ(commands(target).at(before),
+                  QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":%1,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})").arg(series));
+        ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, 5));
+        for (const QPointF &hit : seriesHits(series))
+            expectedTotal += FirmwareProtocol25m::calculateScore(hit.x(), hit.y());
+        EXPECT_EQ(flow.book()->matchShotsFired(), 5 * series) << "every hit of the series is filed";
+        if (series == 3) {
+            ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("course")));
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 30/30"));
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("complete")));
+
+    // The target runs a seventh series all the same: its hits are dropped.
+    const int lines = state->messageLog()->count();
+    for (const QPointF &hit : seriesHits(7))
+        target.send(FakeTarget::shot25mMessage(1, hit.x(), hit.y()));
+    ASSERT_TRUE(waitUntil([&] {
+        return state->messageLog()->messages().mid(lines).count(QStringLiteral("Shot ignored - match is already complete")) == 5;
+    }));
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 30/30"));
+
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->status, QStringLiteral("complete"));
+    EXPECT_EQ(stored->shotsRemaining, 0);
+    ASSERT_EQ(stored->series.size(), 6);
+    for (const Series &series : stored->series)
+        EXPECT_EQ(series.shots.size(), 5);
+    EXPECT_EQ(stored->series[0].sightingShots.size(), 2);
+    EXPECT_NEAR(stored->totalDecimalScore, expectedTotal, 1e-6);
+}
+
+// A 10 m final left and resumed from the session list at four moments (during series 1, in the
+// break after it, in the stage break and between the two shots of an elimination series) goes on
+// each time in the series and at the shot where it stopped, its clock showing the saved seconds
+// from the moment the screen shows: LOAD, START 10 s later, and no series holds more than its own.
+TEST_F(ScoringRoadsTest, AFinalResumedAtAnyMomentGoesOnInItsSeriesAtItsShot)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("resumed-final");
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    ASSERT_NO_FATAL_FAILURE(listenOnTheSteppedClock(target));
+    VirtualClock &time = clock->clock();
+    const Wait stepping = stepped();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(toModeCard(anna.name, MatchMode::finals, stepping));
+    HomeScreenState *state = openFromCard(target, QStringLiteral("startMatchButton"), stepping);
+    ASSERT_NE(state, nullptr);
+
+    // Time passes in steps the link lives through: the target's status reaches the screen between them.
+    const auto pass = [&](int seconds) {
+        for (int left = seconds; left > 0; left -= 10) {
+            const int lines = state->messageLog()->count();
+            target.send(FakeTarget::statusMessage("READY"));
+            ASSERT_TRUE(waitUntil([&] { return state->messageLog()->count() > lines; }));
+            advanceAfterWork(time, 1000 * std::min(left, 10));
+        }
+    };
+    int fired = 0;
+    const auto fire = [&](int count) {
+        MatchFlow &flow = *state->matchFlow();
+        for (int i = 0; i < count; ++i) {
+            const int before = flow.book()->matchShotsFired();
+            const QPointF p = FakeShotSeries::matchShot(fired++);
+            target.sendShot(p.x(), p.y());
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == before + 1; })) << "shot " << fired;
+        }
+    };
+    // Change Mode, the finals card, its stored sessions and Resume Session by the keyboard; the
+    // resumed final is where the stored shots left it, with the stored seconds on its clock.
+    const auto leaveAndResume = [&](int series, int shots, const QString &line, const QString &moment) {
+        MatchFlow *flow = state->matchFlow();
+        ASSERT_TRUE(waitUntil([&] { return !flow->saver().isSaving() && !flow->saver().hasUnsavedChanges(); }));
+        const QString sessionId = flow->sessionId();
+        state->changeMode();
+        ASSERT_TRUE(stepping([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr && !scoringState(); }));
+        const std::optional<QVariantMap> saved = runTask(root->database().sessions().loadFinalsState(sessionId));
+        ASSERT_TRUE(saved.has_value());
+        const int seconds = saved->value(QStringLiteral("timeLimit")).toInt();
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::finals))));
+        press(window, Qt::Key_Space);
+        // What the resumed final says: never the opening sighting's command first.
+        QStringList said;
+        struct Sink
+        {
+            explicit Sink(QStringList &lines)
+            {
+                setDebugConsoleSink([&lines](const QString &line) {
+                    if (line.contains(QStringLiteral("Announced message: ")))
+                        lines << line.section(QStringLiteral("Announced message: "), 1);
+                });
+            }
+            ~Sink() { setDebugConsoleSink({}); }
+        } sink(said);
+        state = openFromCard(target, QStringLiteral("resumeSessionButton"), stepping);
+        ASSERT_NE(state, nullptr);
+        ASSERT_EQ(state->matchFlow()->sessionId(), sessionId);
+        FinalsController *final = state->finals()->finalsController();
+        ASSERT_NE(final, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return final->hasEnteredPhase(); }));
+        handleEvents();
+        EXPECT_FALSE(said.contains(QStringLiteral("5 minute sighting time... START"))) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.contains(final->currentPhase() == FinalsPhase::firstStage ? QStringLiteral("First stage competition")
+                                                                                   : QStringLiteral("Second stage competition begins")))
+            << said.join(u'|').toStdString();
+        EXPECT_EQ(final->seriesIndex(), series);
+        EXPECT_EQ(final->shotsInCurrentSeries(), shots);
+        EXPECT_TRUE(final->isLoadCommand() || final->isStartPending()) << "LOAD, and START to come";
+        EXPECT_EQ(state->finals()->finalsDisplay()->finalsLine(), line);
+        EXPECT_EQ(state->matchFlow()->clock()->remainingTime(), seconds) << "the saved seconds from the start";
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), QStringLiteral("sessionResumeScreen")));
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(moment));
+        pass(10);
+        ASSERT_TRUE(final->isFireCommand()) << "START";
+        EXPECT_EQ(state->matchFlow()->clock()->remainingTime(), seconds);
+    };
+
+    // The sighting skipped by the keyboard; series 1 starts 10 s after its LOAD.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipButtonSlot"), 150));
+    press(window, Qt::Key_Space);
+    FinalsController *final = state->finals()->finalsController();
+    ASSERT_TRUE(waitUntil([&] { return final->currentPhase() == FinalsPhase::firstStage; }));
+    pass(10);
+    ASSERT_TRUE(final->isFireCommand());
+    ASSERT_NO_FATAL_FAILURE(fire(3));
+    pass(20);
+
+    ASSERT_NO_FATAL_FAILURE(leaveAndResume(0, 3, QStringLiteral("Series 1"), QStringLiteral("in-series-1")));
+    ASSERT_NO_FATAL_FAILURE(fire(2));
+    final = state->finals()->finalsController();
+    ASSERT_TRUE(final->isBreak()) << "series 1 is full: its break";
+    EXPECT_EQ(state->finals()->finalsDisplay()->finalsInfo(), QStringLiteral("Break before Series 2"));
+    pass(20);
+
+    ASSERT_NO_FATAL_FAILURE(leaveAndResume(1, 0, QStringLiteral("Series 2"), QStringLiteral("in-the-break")));
+    EXPECT_EQ(state->matchFlow()->clock()->remainingTime(), 250) << "series 2's whole time";
+    ASSERT_NO_FATAL_FAILURE(fire(5));
+    final = state->finals()->finalsController();
+    ASSERT_EQ(final->currentPhase(), FinalsPhase::secondStage);
+    ASSERT_TRUE(final->isBreak());
+    pass(20);
+
+    ASSERT_NO_FATAL_FAILURE(leaveAndResume(2, 0, QStringLiteral("Elimination - Series 3 Shot 1"), QStringLiteral("in-the-stage-break")));
+    ASSERT_NO_FATAL_FAILURE(fire(1));
+
+    ASSERT_NO_FATAL_FAILURE(leaveAndResume(2, 1, QStringLiteral("Elimination - Series 3 Shot 2"), QStringLiteral("between-two-shots")));
+    EXPECT_EQ(state->matchFlow()->clock()->remainingTime(), 50) << "the shot's whole time";
+    ASSERT_NO_FATAL_FAILURE(fire(1));
+    final = state->finals()->finalsController();
+    EXPECT_EQ(final->seriesIndex(), 2);
+    EXPECT_TRUE(final->isBreak()) << "series 3 is full: the break between elimination series";
+
+    MatchFlow &flow = *state->matchFlow();
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 12/24"));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    QList<int> sizes;
+    for (const Series &series : stored->series)
+        sizes << int(series.shots.size());
+    EXPECT_EQ(sizes.mid(0, 4), (QList<int>{5, 5, 2, 0}));
+    EXPECT_EQ(stored->shotsRemaining, 12);
 }

@@ -112,7 +112,16 @@ public:
         return QVariantMap{{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
                            {QStringLiteral("timeLimit"), remainingSeconds}};
     }
-    void restoreState(const QVariantMap &state) override { restored = state; }
+    // Shows the saved seconds, as a final that keeps them.
+    std::optional<int> restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries) override
+    {
+        restored = state;
+        restoredShots = matchShotsPerSeries;
+        bool ok = false;
+        const int seconds = state.value(QStringLiteral("timeLimit")).toInt(&ok);
+        return ok ? std::optional(seconds) : std::nullopt;
+    }
+    QList<int> restoredShots;
 };
 
 // A connected target of a given model.

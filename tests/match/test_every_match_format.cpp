@@ -35,11 +35,15 @@ Expected expectedFor(MatchMode mode, const EventShots &e)
     case MatchMode::practice:
         return {6, 6, 999}; // the shot after its 999 is refused and ends it
     case MatchMode::finals:
-        // The final's controller moves the series and ends the match.
+        // A 25 m final's course ends on the shot that fills its last series (twelve series of
+        // five in rapid fire, six in the other events); any other final's controller moves the
+        // series and ends the match.
+        if (rapidFire)
+            return {6, 12, 60};
+        if (is25m)
+            return {6, 6, 30};
         if (threePositions)
             return {5, 5, std::nullopt};
-        if (rapidFire)
-            return {6, 12, std::nullopt};
         return {9, 9, std::nullopt};
     case MatchMode::txFinalsComp:
         return {rapidFire ? 6 : 9, 9, std::nullopt};

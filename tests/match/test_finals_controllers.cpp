@@ -282,10 +282,13 @@ TEST_F(FinalsControllerTest, NothingStartsOrCountsOrArrivesAfterDisposal)
 
 TEST_F(FinalsControllerTest, ARestoredStateReentersItsPhaseOrTheSightingWhenItNamesNone)
 {
-    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}});
+    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}}, {5, 5});
     EXPECT_EQ(controller->currentPhase(), FinalsPhase::secondStage);
     EXPECT_EQ(controller->seriesIndex(), 2);
-    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.overtime")}});
+    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}},
+                             {5, 5, 2, 2, 2, 2, 2, 2, 2});
+    EXPECT_EQ(controller->currentPhase(), FinalsPhase::completed) << "every series is full";
+    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.overtime")}}, {});
     EXPECT_EQ(controller->currentPhase(), FinalsPhase::sighting);
     const std::optional<QVariantMap> saved = controller->stateToSave(123);
     ASSERT_TRUE(saved);
@@ -294,34 +297,108 @@ TEST_F(FinalsControllerTest, ARestoredStateReentersItsPhaseOrTheSightingWhenItNa
     EXPECT_FALSE(saved->value(QStringLiteral("isComplete")).toBool());
 }
 
-// A restored final keeps the seconds the shooter had left to fire: they are not replaced by the
-// full time of the phase once its countdown runs.
-TEST_F(FinalsControllerTest, ARestoredFinalFiresOnWithItsSavedSeconds)
+// A resumed final goes on in the series and at the shot where its stored match shots left it,
+// with the seconds that were left to fire shown at once and taken by its START; its series then
+// fill to their own sizes and no further.
+TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShotsGive)
 {
     struct Case
     {
+        const char *name;
         const char *phase;
-        QVariant saved;
-        int beforeFiring; // seconds until the countdown that takes the saved time runs
-        int firing;       // the countdown's time once it runs
+        QVariant saved;          // the saved seconds
+        QList<int> stored;       // match shots stored per series
+        FinalsPhase resumedIn;
+        int series;              // the series the final goes on in
+        int shots;               // shots already in it
+        QString load;            // the LOAD spoken for it
+        int firing;              // the seconds shown from the start and taken by START
+        int shotsToEndSeries;    // then the shots that end that series
     };
     const Case cases[] = {
-        {"FinalsPhase.sighting", 120, 0, 120},
-        {"FinalsPhase.firstStage", 180, 10, 180},  // after the LOAD and the 10 s to START
-        {"FinalsPhase.secondStage", 42, 70, 42},   // after the 60 s break, its LOAD and START
-        {"FinalsPhase.sighting", 900, 0, 300},     // beyond the phase's limit: the phase's own time
-        {"FinalsPhase.firstStage", "soon", 10, 250},
+        {"in series 1", "FinalsPhase.firstStage", 187, {3}, FinalsPhase::firstStage, 0, 3, "For Series 1, LOAD", 187, 2},
+        {"on series 1's last shot", "FinalsPhase.firstStage", 40, {4}, FinalsPhase::firstStage, 0, 4, "For Series 1, LOAD", 40, 1},
+        {"in the break after series 1", "FinalsPhase.firstStage", 250, {5}, FinalsPhase::firstStage, 1, 0, "For Series 2, LOAD", 250, 5},
+        {"in series 2", "FinalsPhase.firstStage", 90, {5, 2}, FinalsPhase::firstStage, 1, 2, "For Series 2, LOAD", 90, 3},
+        {"before any shot of the stage", "FinalsPhase.firstStage", 200, {}, FinalsPhase::firstStage, 0, 0,
+         "For the first competition series, Series 1, LOAD", 200, 5},
+        {"after the first stage's last shot", "FinalsPhase.firstStage", 250, {5, 5}, FinalsPhase::secondStage, 2, 0,
+         "Series 3, LOAD", 50, 2},
+        {"in the stage break", "FinalsPhase.secondStage", 50, {5, 5}, FinalsPhase::secondStage, 2, 0, "Series 3, LOAD", 50, 2},
+        {"between an elimination series' shots", "FinalsPhase.secondStage", 50, {5, 5, 2, 1}, FinalsPhase::secondStage, 3, 1,
+         "LOAD", 50, 1},
+        {"with seconds beyond the shot's limit", "FinalsPhase.secondStage", 250, {5, 5, 2, 2, 2}, FinalsPhase::secondStage, 5,
+         0, "Series 6, LOAD", 50, 2},
+        {"with no seconds saved", "FinalsPhase.firstStage", QVariant(), {2}, FinalsPhase::firstStage, 0, 2, "For Series 1, LOAD",
+         250, 3},
+        {"in series 2 after series 1 was skipped", "FinalsPhase.firstStage", 120, {3, 2}, FinalsPhase::firstStage, 1, 2,
+         "For Series 2, LOAD", 120, 3},
+        {"with a series overfilled by an earlier build", "FinalsPhase.firstStage", 250, {5, 10}, FinalsPhase::secondStage, 2, 0,
+         "Series 3, LOAD", 50, 2},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.phase) + " " + c.saved.toString().toStdString());
+        SCOPED_TRACE(c.name);
         controller = std::make_unique<FinalsController>(spoken.get(), &sighting);
-        controller->restoreState({{QStringLiteral("currentPhase"), QString::fromLatin1(c.phase)},
-                                  {QStringLiteral("timeLimit"), c.saved}});
-        seconds(c.beforeFiring);
+        QList<int> advanced;
+        QObject::connect(controller.get(), &FinalsController::seriesAdvanced, [&](int index) { advanced << index; });
+        zeros.clear();
+        QObject::connect(controller.get(), &FinalsController::zeroShot, [this](const QVariantMap &event) { zeros << event; });
+        takeSpoken();
+        QVariantMap saved{{QStringLiteral("currentPhase"), QString::fromLatin1(c.phase)}};
+        if (c.saved.isValid())
+            saved.insert(QStringLiteral("timeLimit"), c.saved);
+        EXPECT_EQ(controller->restoreState(saved, c.stored), std::optional(c.firing)) << "the clock's time from the start";
+        deliver();
+        EXPECT_EQ(controller->currentPhase(), c.resumedIn);
+        EXPECT_EQ(controller->seriesIndex(), c.series);
+        EXPECT_EQ(controller->shotsInCurrentSeries(), c.shots);
+        EXPECT_TRUE(takeSpoken().contains(c.load));
         EXPECT_EQ(controller->timeRemaining(), c.firing);
+        if (c.series > 0 || c.shots > 0) {
+            EXPECT_EQ(advanced, QList<int>{c.series}) << "the screen is sent to that series";
+        }
+        const std::optional<QVariantMap> waiting = controller->stateToSave(c.firing);
+        EXPECT_EQ(waiting->value(QStringLiteral("timeLimit")).toInt(), c.firing) << "saved again before its START";
+
+        seconds(FinalsController::kStartDelayMs / 1000);
+        ASSERT_TRUE(controller->isFireCommand());
+        EXPECT_EQ(controller->timeRemaining(), c.firing) << "its START takes the kept seconds";
         seconds(1);
-        EXPECT_EQ(controller->timeRemaining(), c.firing - 1) << "the countdown runs on from there";
+        EXPECT_EQ(controller->timeRemaining(), c.firing - 1);
+        // The series' remaining shots, each once the final takes shots again.
+        for (int i = 0; i < c.shotsToEndSeries; ++i) {
+            for (int wait = 0; wait < 120 && (controller->isBreak() || controller->isLoadCommand() || controller->isStartPending());
+                 ++wait)
+                seconds(1);
+            EXPECT_EQ(controller->seriesIndex(), c.series) << "shot " << i;
+            EXPECT_EQ(controller->shotsInCurrentSeries(), c.shots + i) << "shot " << i;
+            shots(1);
+        }
+        EXPECT_EQ(controller->shotsInCurrentSeries(), 0) << "the series ended on its own size";
+        EXPECT_TRUE(controller->isBreak() || controller->currentPhase() != c.resumedIn);
+        EXPECT_TRUE(zeros.isEmpty()) << "every shot came in time";
     }
+}
+
+// A final saved during a break or a LOAD keeps the time its next START gives, not the break's:
+// resumed from there, the shooter has the series' or the shot's whole time.
+TEST_F(FinalsControllerTest, ABreakIsSavedAsTheTimeTheNextStartGives)
+{
+    ASSERT_NO_FATAL_FAILURE(toFirstSeriesStart());
+    seconds(30);
+    EXPECT_EQ(controller->stateToSave(220)->value(QStringLiteral("timeLimit")).toInt(), 220) << "firing: its countdown";
+    shots(5);
+    ASSERT_TRUE(controller->isBreak());
+    seconds(20);
+    ASSERT_EQ(controller->timeRemaining(), 40);
+    EXPECT_EQ(controller->stateToSave(40)->value(QStringLiteral("timeLimit")).toInt(), 250) << "in the series break";
+    seconds(40);
+    ASSERT_TRUE(controller->isLoadCommand());
+    EXPECT_EQ(controller->stateToSave(0)->value(QStringLiteral("timeLimit")).toInt(), 250) << "at LOAD";
+    seconds(10);
+    shots(5);
+    ASSERT_EQ(controller->currentPhase(), FinalsPhase::secondStage);
+    EXPECT_EQ(controller->stateToSave(60)->value(QStringLiteral("timeLimit")).toInt(), 50) << "in the stage break";
 }
 
 // --- The three-positions final ------------------------------------------------------------------

@@ -163,6 +163,7 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
     EXPECT_EQ(resumed->clock()->remainingTime(), 187);
     ASSERT_TRUE(final.restored);
     EXPECT_EQ(final.restored->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.firstStage"));
+    EXPECT_EQ(final.restoredShots, (QList<int>{5, 2})) << "the match shots each stored series holds";
     ASSERT_TRUE(resumed->sessionMetadata());
     EXPECT_EQ(resumed->sessionMetadata()->sessionId, session.id);
 }

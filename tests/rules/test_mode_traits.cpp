@@ -109,7 +109,7 @@ TEST(ModeTraitsTest, TheGridShowsTheModesSeriesForItsKindOfEvent)
         {MatchMode::match40, E::rifle3P50m, 0, 3, 3},
         {MatchMode::finals, E::airRifle10m, 0, 9, 9},
         {MatchMode::finals, E::rapidFire25m, 0, 6, 12},
-        {MatchMode::finals, E::sportsPistol25m, 0, 9, 9},
+        {MatchMode::finals, E::sportsPistol25m, 0, 6, 6},
         {MatchMode::finals, E::rifle3P50m, 0, 5, 5},
         {MatchMode::txFinalsComp, E::rapidFire25m, 0, 6, 9},
         {MatchMode::rankMe, E::rapidFire25m, 30, 6, 6},

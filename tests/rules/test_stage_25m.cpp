@@ -96,9 +96,11 @@ TEST(Stage25m, PracticeAndNoFormatKeepTheCurrentStageAndRunNineHundredNinetyNine
         EXPECT_EQ(stageFor25mSeries(EventType::standardPistol25m, format, 9, StageType25m::timed20s), StageType25m::timed20s);
         EXPECT_EQ(totalSeriesFor25mMatch(EventType::standardPistol25m, format, MatchMode::practice), 999);
     }
-    // A rapid-fire final runs 12 series in the practice format; no other final does.
+    // A final runs its own course in the practice format: 12 series in rapid fire, 6 (its preset's
+    // 30 shots) in every other 25 m event, so that it ends.
     EXPECT_EQ(totalSeriesFor25mMatch(EventType::rapidFire25m, practice, MatchMode::finals), 12);
-    EXPECT_EQ(totalSeriesFor25mMatch(EventType::standardPistol25m, practice, MatchMode::finals), 999);
+    for (const EventType event : {EventType::sportsPistol25m, EventType::standardPistol25m, EventType::centreFire25m})
+        EXPECT_EQ(totalSeriesFor25mMatch(event, practice, MatchMode::finals), 6) << int(event);
 }
 
 TEST(Stage25m, FormatsFirstStagesAndOfferedStages)

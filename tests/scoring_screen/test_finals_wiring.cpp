@@ -246,7 +246,7 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
     const Case cases[] = {
         {{{"currentPhase", "FinalsPhase.secondStage"}, {"timeLimit", 42}}, FinalsPhase::secondStage, 42},
         {{{"currentPhase", "FinalsPhase.overtime"}, {"timeLimit", 17}}, FinalsPhase::sighting, 17},
-        {{{"currentPhase", "FinalsPhase.firstStage"}}, FinalsPhase::firstStage, 0},
+        {{{"currentPhase", "FinalsPhase.firstStage"}}, FinalsPhase::firstStage, 250},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.saved.value(QStringLiteral("currentPhase")).toString().toStdString());
@@ -259,7 +259,7 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         state->initState();
         FinalsController &controller = *finals().finalsController();
         EXPECT_EQ(controller.currentPhase(), c.phase);
-        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the saved time, 0 when none was saved";
+        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the saved time, the phase's own when none was saved";
         deliver();
         // Saving again writes the phase back.
         runTask(flow().saveSessionState());

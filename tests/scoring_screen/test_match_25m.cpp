@@ -18,6 +18,7 @@
 #include "link/device_detection_service.h"
 #include "link/firmware_protocol_25m.h"
 #include "link/tcp_link_transport.h"
+#include "match/match_clock.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
 #include "platform/haptic_feedback.h"
@@ -26,6 +27,9 @@
 #include "events_25m/stage_transition_25m.h"
 #include "events_25m/start_dialog_25m.h"
 #include "events_25m/timer_25m.h"
+#include "rules/match_format.h"
+#include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/finals_display.h"
 
 #include "../match/match_test_support.h"
 #include "events_25m_fixture.h"
@@ -446,5 +450,96 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
         EXPECT_DOUBLE_EQ(resumed->series[s].shots[0].decimalScore,
                          FirmwareProtocol25m::calculateRapidFireScore(p.x(), p.y()))
             << "on the rapid-fire face";
+    }
+}
+
+// Every 25 m final runs its own course on the target, without the 10 m final's sighting, breaks
+// or LOAD: six series of five at its stage (twelve in rapid fire), every hit filed however long
+// the shooter waits between series, to its end on the hit that fills the last series. Hits the
+// target sends after that are dropped: the stored session holds the course's shots exactly, with
+// no shot remaining below zero.
+TEST_F(Match25mTest, EveryTwentyFiveMetreFinalRunsItsOwnCourseAndEndsOnTheHitThatFillsItsLastSeries)
+{
+    struct Case
+    {
+        EventType event;
+        StageType25m stage;
+        int series;
+    };
+    const Case cases[] = {
+        {EventType::sportsPistol25m, StageType25m::rapid3s, 6},
+        {EventType::centreFire25m, StageType25m::rapid3s, 6},
+        {EventType::standardPistol25m, StageType25m::rapid10s, 6},
+        {EventType::rapidFire25m, StageType25m::rapidFire4s, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.event)));
+        target.clearReceived();
+        // The final as the match selector opens it for a shooter of the event.
+        MatchConfig config = MatchConfig::fromMode(MatchMode::finals, std::nullopt);
+        static_cast<MatchFormat &>(config) = matchFormat(MatchMode::finals, c.event);
+        config.eventType = c.event;
+        Events25m &e = open(config);
+        const int total = 5 * c.series;
+        EXPECT_EQ(match().config().totalShots, total);
+        EXPECT_EQ(state->finals()->finalsController(), nullptr) << "no 10 m final runs beside it";
+        EXPECT_FALSE(state->finals()->finalsDisplay()->finalsPanelVisible());
+        EXPECT_FALSE(state->finals()->finalsDisplay()->finalsSkipVisible());
+        advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 1; }, "EVENT");
+        EXPECT_EQ(e.timer()->stage25m(), c.stage);
+
+        // The moment the match ended: how many hits were in, and what the target was showing.
+        std::optional<std::pair<int, CompetitionPhase25m>> endedAt;
+        QObject::connect(match().clock(), &MatchClock::currentPhaseChanged, state.get(), [&] {
+            if (match().clock()->currentPhase() == MatchPhase::complete && !endedAt)
+                endedAt = {match().book()->matchShotsFired(), e.timer()->phase25m()};
+        });
+        for (int series = 1; series <= c.series; ++series) {
+            SCOPED_TRACE("series " + std::to_string(series));
+            ASSERT_EQ(e.timer()->series25m(), series);
+            target.queue25mHits(seriesHits(series));
+            e.start25mSeries();
+            startFromDialog(false);
+            runSeries(StageType25mExtension::greenTimeSeconds(c.stage), 5);
+            ASSERT_EQ(match().book()->matchShotsFired(), 5 * series) << "every hit of the series is filed";
+            if (series == 1) {
+                // Longer than the 10 m final's sighting and a break together, the target's status
+                // reaching the screen meanwhile as a live target's does.
+                for (int waited = 0; waited < 400; waited += 20) {
+                    const int lines = state->messageLog()->count();
+                    target.send(FakeTarget::statusMessage("IDLE"));
+                    ASSERT_TRUE(waitUntil([&] { return state->messageLog()->count() > lines; }));
+                    advanceAfterWork(clock.clock(), 20'000);
+                }
+                ASSERT_TRUE(state->linkSupervision()->isConnected());
+            }
+        }
+        ASSERT_TRUE(endedAt.has_value());
+        EXPECT_EQ(endedAt->first, total);
+        EXPECT_EQ(endedAt->second, CompetitionPhase25m::green) << "on its last hit, before the target's end of series";
+        EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+        EXPECT_EQ(match().book()->shotsRemaining(), 0);
+
+        // A series more from the target: its hits are dropped.
+        const int lines = state->messageLog()->count();
+        for (int i = 0; i < 5; ++i)
+            target.send(FakeTarget::shot25mMessage(i + 1, 10.0 * i, 5.0));
+        ASSERT_TRUE(waitUntil([&] {
+            return state->messageLog()->messages().mid(lines).count(QStringLiteral("Shot ignored - match is already complete")) == 5;
+        }));
+        EXPECT_EQ(match().book()->matchShotsFired(), total);
+        EXPECT_EQ(match().book()->shotsRemaining(), 0);
+
+        ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
+        const std::optional<Session> stored = runTask(database->sessions().getSessionById(match().sessionId()));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->status, QStringLiteral("complete"));
+        EXPECT_EQ(stored->shotsRemaining, 0);
+        ASSERT_EQ(stored->series.size(), c.series);
+        for (const Series &series : stored->series)
+            EXPECT_EQ(series.shots.size(), 5);
+        EXPECT_FALSE(runTask(database->sessions().loadFinalsState(match().sessionId())).has_value())
+            << "no 10 m finals state beside it";
+        state.reset();
     }
 }
