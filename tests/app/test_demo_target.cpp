@@ -3,8 +3,7 @@
 // session. The target's shots reach the application, are scored and stored, and the target goes on
 // firing after the application has come back.
 
-#include "test_environment.h"
-#include "wait.h"
+#include "process_test.h"
 
 #include <QDir>
 #include <QProcess>
@@ -34,28 +33,23 @@ int storedShots(const QString &path)
     return count;
 }
 
-class DemoTargetTest : public TempHomeTest
+class DemoTargetTest : public ProcessTest
 {
 protected:
     void TearDown() override
     {
-        for (QProcess *process : {&m_app, &m_target}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(kPatienceMs);
-            }
+        if (m_target.state() != QProcess::NotRunning) {
+            m_target.kill();
+            m_target.waitForFinished(kPatienceMs);
         }
-        TempHomeTest::TearDown();
+        ProcessTest::TearDown();
     }
 
     void startApplication()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), homePath());
+        QProcessEnvironment env = programEnvironment();
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        if (!env.contains(QStringLiteral("DISPLAY")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_app.setProcessEnvironment(env);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(QStringLiteral(TARVEX_APP_PATH), {QStringLiteral("--scoring-screen=practice")});
@@ -64,7 +58,6 @@ protected:
 
     QString database() const { return homePath() + QStringLiteral("/.local/share/Tarvex/Tarvex/tarvex.db"); }
 
-    QProcess m_app;
     QProcess m_target;
 };
 
