@@ -901,36 +901,30 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("continueToCertificateButton")); }));
     }
 
-    // The desktop share's choice, a window of its own, while it shows.
-    QQuickWindow *shareChoice() const
-    {
-        for (QWindow *shown : QGuiApplication::topLevelWindows()) {
-            if (shown != window && shown->isVisible() && shown->title() == QLatin1String("Share"))
-                return qobject_cast<QQuickWindow *>(shown);
-        }
-        return nullptr;
-    }
-
-    // Return on `share` opens the share choice with the keyboard in it; `answer` (Escape, or
-    // Return on its Cancel) closes it and the keyboard is back in the window on `share`, marked.
-    // The keys go where the user's would: to the window that has the keyboard.
+    // Return on `share` opens the share choice, a dialog in the window, with the keyboard on its
+    // first choice; `answer` (Escape, or Return on its Cancel) closes it and the keyboard is back
+    // on `share`, marked. No window of its own opens.
     void answerShareChoice(const QString &share, Qt::Key answer)
     {
         ASSERT_TRUE(tabTo(window, share));
+        const qsizetype windows = QGuiApplication::topLevelWindows().size();
         press(window, Qt::Key_Return);
-        QQuickWindow *choice = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (choice = shareChoice()) != nullptr; })) << "Return on " << share.toStdString() << " shows no share choice";
-        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == choice && choice->activeFocusItem(); }))
-            << "the share choice does not take the keyboard: its keys go to " << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "no window");
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("shareChoice")); }))
+            << "Return on " << share.toStdString() << " shows no share choice";
+        EXPECT_EQ(QGuiApplication::topLevelWindows().size(), windows) << "the share choice opened a window of its own";
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("openFile")); }))
+            << "the share choice does not open on its first choice; the focus is on "
+            << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        ASSERT_TRUE(atRest(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
         if (answer == Qt::Key_Return) {
-            for (int i = 0; i < 10 && choice->activeFocusItem()->objectName() != QLatin1String("cancel"); ++i)
-                QTest::keyClick(choice, Qt::Key_Tab);
-            ASSERT_EQ(choice->activeFocusItem()->objectName(), QStringLiteral("cancel"));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("cancel")));
         }
-        QTest::keyClick(choice, answer);
-        ASSERT_TRUE(waitUntil([&] { return shareChoice() == nullptr; })) << QKeySequence(answer).toString().toStdString() << " does not answer the share choice";
-        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == window; })) << "the keyboard does not come back to the window";
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, share); })) << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        press(window, answer);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("shareChoice")); }))
+            << QKeySequence(answer).toString().toStdString() << " does not answer the share choice";
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, share); }))
+            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
         ASSERT_TRUE(atRest(window));
         EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
     }
