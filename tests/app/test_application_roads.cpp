@@ -1430,3 +1430,73 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogReachesOpenInFewTabsAndMarksEve
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
+
+// Export Selected's folder chooser by the keyboard alone: it opens modal over the dimmed list with
+// the keyboard on a folder, ringed; its accepting button is a Tab away, ringed too; Escape closes it
+// with the focus back, marked, on Export Selected, and the accepting button by Space exports the
+// players into the folder chosen.
+TEST_F(ApplicationRoadsTest, TheExportFolderChooserIsModalAndWorkedByTheKeyboard)
+{
+    picturePrefix = QStringLiteral("export-folder");
+    prepareShooter();
+    SettingsService().setRequirePin(false);
+    ASSERT_TRUE(QDir().mkpath(homePath() + QStringLiteral("/Downloads/club")));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectionModeButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectAllButton")));
+    press(window, Qt::Key_Return);
+    QuickFilePicker &picker = *root->filePicker();
+    const auto chooserOpen = [&] { return picker.openDialog() && picker.openDialog()->property("visible").toBool(); };
+    const auto openChooser = [&] {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("exportSelectedButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil(chooserOpen));
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return noPopupMoving(window) && f && f->inherits("QQuickFileDialogDelegate"); }))
+            << "focus on " << describe(window->activeFocusItem());
+        ASSERT_TRUE(atRest(window));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openChooser());
+    EXPECT_EQ(picker.openDialog()->property("title").toString(), QStringLiteral("Choose Export Folder"));
+    QObject *implementation = nullptr;
+    for (QObject *o : window->findChildren<QObject *>())
+        if (o->inherits("QQuickFolderDialogImpl") && o->property("visible").toBool())
+            implementation = o;
+    ASSERT_NE(implementation, nullptr);
+    EXPECT_TRUE(implementation->property("modal").toBool()) << "the list beneath would take the keys and the pointer";
+    EXPECT_EQ(screen_audit::Scene(window).unmarkedFocus(), QStringList());
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+    picture(QStringLiteral("opened"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !chooserOpen() && noPopupMoving(window) && focusIsIn(window, QStringLiteral("exportSelectedButton")); }))
+        << "focus on " << describe(window->activeFocusItem());
+    ASSERT_TRUE(atRest(window));
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+
+    ASSERT_NO_FATAL_FAILURE(openChooser());
+    const QString folder = picker.openDialog()->property("currentFolder").toUrl().toLocalFile();
+    // The button box's button other than Cancel.
+    const auto onAccept = [&] {
+        QQuickItem *f = window->activeFocusItem();
+        if (!f || !f->inherits("QQuickAbstractButton") || f->property("text").toString() == QStringLiteral("Cancel"))
+            return false;
+        for (QQuickItem *up = f->parentItem(); up; up = up->parentItem())
+            if (up->inherits("QQuickDialogButtonBox"))
+                return true;
+        return false;
+    };
+    int tabs = 0;
+    for (; tabs < 6 && !onAccept(); ++tabs)
+        press(window, Qt::Key_Tab);
+    ASSERT_TRUE(onAccept()) << "focus on " << describe(window->activeFocusItem());
+    EXPECT_LE(tabs, 2);
+    EXPECT_EQ(screen_audit::Scene(window).unmarkedFocus(), QStringList());
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }, 30000));
+    // Into the folder the chooser shows, or the one its list holds marked.
+    QDirIterator written(folder, {QStringLiteral("*.txplayer")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(written.hasNext()) << "nothing exported below " << folder.toStdString();
+}

@@ -38,6 +38,7 @@
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "events_25m/events_25m.h"
+#include "platform_quick/quick_file_picker.h"
 #include "platform_quick/quick_save_location_chooser.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
@@ -154,6 +155,8 @@ enum class Screen {
     FinalsStandings,
     AnalysisSessions,
     CalibrationPopup,
+    ConsoleMenu,
+    ExportFolder,
 };
 
 struct Row
@@ -306,6 +309,9 @@ const Row kRows[] = {
     {"ResetCalibration", Screen::CalibrationPopup, "CalibrationWizardScreen", "resetFactoryButton", "resetCalibrationDialog", nullptr, true},
     {"CalibrationDisconnect", Screen::CalibrationPopup, "CalibrationWizardScreen"},
     {"ConfirmMarkings", Screen::CalibrationPopup, "CalibrationWizardScreen", "confirmMarkingsButton", "confirmMarkingsDialog"},
+    {"ConsoleMenu", Screen::ConsoleMenu, "CommandConsole LegibleMenu", "consoleMenuButton", "consoleMenu"},
+    // The folder chooser of Export Selected: the platform's own dialog, which no view declares.
+    {"ExportFolder", Screen::ExportFolder, "PlayerManagementScreen"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -321,6 +327,7 @@ const std::map<QString, const char *> kNotOpened = {
 const std::map<QString, const char *> kPopupsOpenedBy = {
     {QStringLiteral("AnalysisDashboardScreen/dateRangePicker"), "DateRangePicker"},
     {QStringLiteral("CommandConsole/adminPanel"), "AdminPanel"},
+    {QStringLiteral("CommandConsole/consoleMenu"), "ConsoleMenu"},
     {QStringLiteral("ConnectionOverlay/connectionAccessDialog"), "ConnectionAccess"},
     {QStringLiteral("ConnectionOverlay/connectionDropdown"), "ConnectionDropdown"},
     {QStringLiteral("ConnectionOverlay/connectionNotice"), "ConnectionNotice"},
@@ -389,7 +396,6 @@ const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("CalibrationWizardScreen/notice"), "a passing notice of a calibration step (the calibration rows start one); not audited"},
     {QStringLiteral("CatchMePanel/catchMeResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; no row plays Catch Me through"},
     {QStringLiteral("CommandConsole/adminCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the AdminPanel row passes through it by the keyboard"},
-    {QStringLiteral("CommandConsole/consoleMenu"), "a menu, walked by its arrows, which the audit's Tab walk does not fit; the AdminPanel row opens it and walks it to Admin Panel by the keyboard"},
     {QStringLiteral("CortivaControls/cortivaDisconnectConfirm"), "shown only with a headband connected, which no row has"},
     {QStringLiteral("CortivaControls/cortivaMenu"), "shown only with a headband connected, which no row has"},
     {QStringLiteral("ExchangeDialogs/exchangeResultsDialog"), "shown after a player import through the platform's file picker; no row imports"},
@@ -1369,6 +1375,43 @@ protected:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
             return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), row.openKey);
+        case Screen::ConsoleMenu: {
+            // The console's tune button: its menu opens with the keyboard on its first entry, marked.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::Console));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("consoleMenuButton"), QStringLiteral("consoleMenu"), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem *entry = focused(window);
+                return noPopupMoving(window) && entry && entry->inherits("QQuickMenuItem") && entry->property("text").toString() == QStringLiteral("Show Raw Data");
+            })) << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            ASSERT_TRUE(atRest(window));
+            EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            return;
+        }
+        case Screen::ExportFolder: {
+            // Select Multiple, Select All and Export Selected by the keyboard (each player's PIN
+            // where the export asks for it): the folder chooser opens modal, with the keyboard in
+            // it, marked.
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("selectionModeButton")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("selectAllButton")));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("exportSelectedButton")));
+            QuickFilePicker &picker = *root->filePicker();
+            const auto folderChooserShown = [&] { return picker.openDialog() && picker.openDialog()->property("visible").toBool(); };
+            ASSERT_TRUE(waitUntil([&] {
+                if (!folderChooserShown() && dialogOpen(window, QStringLiteral("pinDialog")) && focusIsIn(window, QStringLiteral("pinField"))) {
+                    type(window, QStringLiteral("4827"));
+                    press(window, Qt::Key_Return);
+                }
+                return folderChooserShown();
+            }, 30000));
+            EXPECT_EQ(picker.openDialog()->property("title").toString(), QStringLiteral("Choose Export Folder"));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focused(window) && !focusIsIn(window, QStringLiteral("playerManagementScreen")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            ASSERT_TRUE(atRest(window));
+            EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            return;
+        }
         case Screen::AdminPanel: {
             // The console's menu, down to "Admin Panel", and the admin password.
             ASSERT_NO_FATAL_FAILURE(open(Screen::Console));

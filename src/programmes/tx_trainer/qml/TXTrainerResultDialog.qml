@@ -160,10 +160,9 @@ Dialog {
 
     footer: Item {
         implicitHeight: actionButton.implicitHeight + 2 * Responsive.mediumPadding
-        Button {
+        FilledButton {
             id: actionButton
             objectName: "txTrainerResultButton"
-            FocusRing { shown: actionButton.visualFocus; inside: true }
             anchors.centerIn: parent
             width: parent.width - 2 * Responsive.mediumPadding
             text: dialog.outcome.button
