@@ -148,22 +148,72 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
     new NameFieldKeeper(quickWindow, field, implementation);
 }
 
-// The replace question opens with its default, OK, holding the keyboard: Return replaces. Its
-// buttons show the keyboard's focus with the focus ring (the style's own mark is a faint tint), and
-// are written in the dialog's own text colour: the style's accent reads under 4.5:1 on the dialog
-// in either theme, and on a focused button's tint.
-void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
+// The question hands the keyboard to its accepting button itself once it stands (after this code
+// has given it to Cancel): until the user presses a key, Cancel takes it back whenever it moves
+// (a queued look, once the question's own handling has run to its end).
+class CancelKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    CancelKeeper(QQuickWindow *window, QQuickItem *cancel, QObject *question)
+        : QObject(cancel), m_window(window), m_cancel(cancel), m_question(question)
+    {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &CancelKeeper::lookAgain);
+        connect(question, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
+    }
+    ~CancelKeeper() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+private slots:
+    void endWhenHidden()
+    {
+        if (!m_question || !m_question->property("visible").toBool())
+            deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            m_userActed = true;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void lookAgain()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_userActed && m_cancel->isVisible() && !m_cancel->hasActiveFocus())
+                    m_cancel->forceActiveFocus(Qt::TabFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QQuickWindow> m_window;
+    QQuickItem *m_cancel;
+    QPointer<QObject> m_question;
+    bool m_userActed = false;
+};
+
+// The replace question opens on its safe answer, Cancel, holding the keyboard: a Return that only
+// meant to go on replaces nothing (Tab reaches OK). Its buttons show the keyboard's focus with the
+// focus ring (the style's own mark is a faint tint), and are written in the dialog's own text
+// colour: the style's accent reads under 4.5:1 on the dialog in either theme, and on a focused
+// button's tint.
+void focusReplaceCancel(QWindow *window, const QList<QObject *> &before)
 {
     QObject *implementation = quickDialogImplementation(window, "QQuickMessageDialogImpl", before);
     if (!implementation)
         return;
-    const auto *ground = implementation->property("background").value<QQuickItem *>();
-    const QColor fill = ground ? ground->property("color").value<QColor>() : QColor(Qt::white);
-    const QColor ink = fill.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1F, 0x29, 0x37);
-    for (QQuickItem *button : implementation->findChildren<QQuickItem *>())
-        if (button->inherits("QQuickAbstractButton"))
-            if (auto *label = button->property("contentItem").value<QQuickItem *>())
-                label->setProperty("color", ink);
+    inkDialogButtons(implementation);
     if (QQmlEngine *engine = qmlEngine(implementation)) {
         for (QQuickItem *button : implementation->findChildren<QQuickItem *>()) {
             if (!button->inherits("QQuickAbstractButton") || button->findChild<QQuickItem *>(QStringLiteral("focusRing")))
@@ -181,8 +231,11 @@ void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
             }
         }
     }
-    if (QQuickItem *ok = dialogButton(implementation, QStringLiteral("OK")))
-        ok->forceActiveFocus(Qt::TabFocusReason);
+    if (QQuickItem *cancel = dialogButton(implementation, QStringLiteral("Cancel"))) {
+        cancel->forceActiveFocus(Qt::TabFocusReason);
+        if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
+            new CancelKeeper(quickWindow, cancel, implementation);
+    }
 }
 
 // The file the dialog chose. The Qt Quick dialog gives a typed name as a URL without a scheme
@@ -205,55 +258,62 @@ QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation
     QWindow *parent = dialogParentWindow();
     if (!parent)
         throw SaveLocationError("There is no window to show the save dialog in");
-    std::unique_ptr<QObject, DeleteLater> dialog;
-    try {
-        dialog.reset(createQmlObject(m_engine, kFileDialog));
-    } catch (const std::exception &error) {
-        throw SaveLocationError(std::string("The save dialog could not be made: ") + error.what());
-    }
-    dialog->setProperty("parentWindow", QVariant::fromValue(parent));
-    dialog->setProperty("title", request.title);
-    if (!request.extension.isEmpty()) {
-        dialog->setProperty("nameFilters", QStringList{request.typeLabel + QStringLiteral(" (*.") + request.extension + QLatin1Char(')')});
-    }
-    const QString folder = request.initialFolder.isEmpty() ? QDir::homePath() : request.initialFolder;
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(request.suggestedName)));
-
-    const QList<QObject *> earlierDialogs = quickDialogImplementations(parent, "QQuickFileDialogImpl");
     QPointer<QWindow> window(parent);
-    std::function<void()> opened = [window, earlierDialogs] {
-        if (window)
-            prepareNameField(window, earlierDialogs);
-    };
-    if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
-        co_return std::nullopt;
-    const QUrl chosen = chosenFile(dialog->property("selectedFile").toUrl());
-    if (!chosen.isLocalFile())
-        throw SaveLocationError(("Not a local file: " + chosen.toDisplayString()).toStdString());
-    const QString path = chosen.toLocalFile();
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw SaveLocationError(("The folder does not exist: " + info.absolutePath()).toStdString());
-    if (info.isDir())
-        throw SaveLocationError(("A folder of that name exists: " + path).toStdString());
+    const QString initialFolder = request.initialFolder.isEmpty() ? QDir::homePath() : request.initialFolder;
+    // The file the dialog opens on: the suggested name in the initial folder, and after a declined
+    // replacement the file the user had chosen, so that only the name needs changing.
+    QString start = QDir(initialFolder).filePath(request.suggestedName);
+    for (;;) {
+        std::unique_ptr<QObject, DeleteLater> dialog;
+        try {
+            dialog.reset(createQmlObject(m_engine, kFileDialog));
+        } catch (const std::exception &error) {
+            throw SaveLocationError(std::string("The save dialog could not be made: ") + error.what());
+        }
+        if (!window)
+            throw SaveLocationError("The window of the save dialog has closed");
+        dialog->setProperty("parentWindow", QVariant::fromValue(window.data()));
+        dialog->setProperty("title", request.title);
+        if (!request.extension.isEmpty()) {
+            dialog->setProperty("nameFilters", QStringList{request.typeLabel + QStringLiteral(" (*.") + request.extension + QLatin1Char(')')});
+        }
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(start).absolutePath()));
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(start));
 
-    if (request.confirmOverwrite && info.exists()) {
+        const QList<QObject *> earlierDialogs = quickDialogImplementations(window, "QQuickFileDialogImpl");
+        std::function<void()> opened = [window, earlierDialogs] {
+            if (window)
+                prepareNameField(window, earlierDialogs);
+        };
+        if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
+            co_return std::nullopt;
+        const QUrl chosen = chosenFile(dialog->property("selectedFile").toUrl());
+        if (!chosen.isLocalFile())
+            throw SaveLocationError(("Not a local file: " + chosen.toDisplayString()).toStdString());
+        const QString path = chosen.toLocalFile();
+        const QFileInfo info(path);
+        if (!info.absoluteDir().exists())
+            throw SaveLocationError(("The folder does not exist: " + info.absolutePath()).toStdString());
+        if (info.isDir())
+            throw SaveLocationError(("A folder of that name exists: " + path).toStdString());
+        if (!request.confirmOverwrite || !info.exists())
+            co_return path;
+
         std::unique_ptr<QObject, DeleteLater> confirm(createQmlObject(m_engine, kReplaceDialog));
-        confirm->setProperty("parentWindow", QVariant::fromValue(parent));
+        confirm->setProperty("parentWindow", QVariant::fromValue(window.data()));
         confirm->setProperty("title", QStringLiteral("Replace file?"));
         confirm->setProperty("text", QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()));
-        const QList<QObject *> earlierQuestions = quickDialogImplementations(parent, "QQuickMessageDialogImpl");
+        const QList<QObject *> earlierQuestions = quickDialogImplementations(window, "QQuickMessageDialogImpl");
         std::function<void()> questionOpened = [window, earlierQuestions] {
             if (window)
-                focusReplaceOk(window, earlierQuestions);
+                focusReplaceCancel(window, earlierQuestions);
         };
-        if (!co_await runQuickDialog(confirm.get(), m_open, std::move(questionOpened))) {
-            qCInfo(lcPlatform).noquote() << "Save cancelled: the user kept the existing" << path;
-            co_return std::nullopt;
-        }
+        if (co_await runQuickDialog(confirm.get(), m_open, std::move(questionOpened)))
+            co_return path;
+        // The user keeps the file that is there: the save dialog asks again, on that file.
+        qCInfo(lcPlatform).noquote() << "Replace declined: asking again for where to save instead of" << path;
+        start = path;
     }
-    co_return path;
 }
 
 #include "quick_save_location_chooser.moc"

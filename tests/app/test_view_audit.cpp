@@ -266,7 +266,7 @@ const Row kRows[] = {
     {"BatteryCritical", Screen::BatteryCritical, "BatteryCriticalDialog"},
     {"ReportSavedNotice", Screen::ReportSavedNotice, "ReviewNotice Notice"},
     {"PositionSightingPrompt", Screen::PositionPrompt, "PositionSightingPrompt HomeScreen"},
-    {"SkipSighting", Screen::PositionPromptPopup, "SkipSightingDialog", "skipSightingButton", "skipSightingDialog"},
+    {"SkipSighting", Screen::PositionPromptPopup, "SkipSightingDialog", "skipSightingButton", "skipSightingDialog", nullptr, true},
     {"ThreePositionsStartMatch", Screen::PositionPromptAnswered, "HomeScreen"},
     {"StartDialog25m", Screen::Start25mPopup, "StartDialog25m", "start25mButton", "startDialog25m"},
     {"StageTransition25m", Screen::StageTransition25m, "StageTransitionDialog25m"},
@@ -764,16 +764,17 @@ protected:
             return press(window, Qt::Key_Return);
         case Screen::CsvSaved: {
             // Return on Export CSV, and on the file dialog's suggested name; the replacement of
-            // an earlier save is answered on its OK.
+            // an earlier save is answered on its OK, a Tab from the Cancel it opens on.
             ASSERT_NO_FATAL_FAILURE(saveUnderTheSuggestedName());
             QuickSaveLocationChooser &chooser = *root->saveChooser();
             ASSERT_TRUE(waitUntil([&] {
                 if (dialogOpen(window, QStringLiteral("csvSavedDialog")))
                     return true;
                 QObject *asked = chooser.openDialog();
+                QQuickItem *answer = window->activeFocusItem();
                 if (asked && asked->property("visible").toBool() && asked->property("title").toString() == QStringLiteral("Replace file?")
-                    && noPopupMoving(window))
-                    press(window, Qt::Key_Return);
+                    && noPopupMoving(window) && answer && answer->inherits("QQuickAbstractButton"))
+                    press(window, answer->property("text").toString() == QStringLiteral("OK") ? Qt::Key_Return : Qt::Key_Tab);
                 return false;
             }, 30000));
             return;
@@ -1190,6 +1191,12 @@ protected:
         case Screen::ScoringPopup:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            if (QLatin1String(row.popup) == QLatin1String("connectionDropdown")) {
+                // Connected, it holds Disconnect, which ends the link: it opens on a control below.
+                ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("connectionDropdown")); }));
+                ASSERT_TRUE(findShown(window, QStringLiteral("dropdownDisconnect")));
+                EXPECT_FALSE(focusIsIn(window, QStringLiteral("dropdownDisconnect")));
+            }
             if (QLatin1String(row.popup) == QLatin1String("announcementMenu")) {
                 // A menu opens with the keyboard on its first entry, marked.
                 ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("enableSwitch")); }))
@@ -1662,7 +1669,11 @@ protected:
             return toPositionPrompt();
         case Screen::PositionPromptPopup:
             ASSERT_NO_FATAL_FAILURE(toPositionPrompt());
-            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            // It skips the position's sighting: it opens on Cancel.
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("skipCancelButton")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            return;
         case Screen::PositionPromptAnswered:
             // "Start Sighting" by Return in the view without the bars: the prone sighting runs, and
             // Start Match waits at the corner.
