@@ -56,33 +56,27 @@ private:
     QPointer<QObject> m_dialog;
 };
 
-// The file list takes the keyboard by itself once it has read the folder and found the suggested
-// file there (a file of that name exists already), in steps of its own. Until the user presses a
-// key, the keyboard goes back to the name field, with the name before its extension selected, once
-// each such step has ended (a queued look: the list's own handling runs to its end first).
-class NameFieldKeeper : public QObject
+// Keeps the keyboard on `holder` while `dialog` shows and until the user presses a key: wherever
+// the dialog's own steps move it meanwhile, `give` hands it back once each step has ended (a
+// queued look: the dialog's own handling runs to its end first).
+class FocusKeeper : public QObject
 {
     Q_OBJECT
 public:
-    NameFieldKeeper(QQuickWindow *window, QQuickItem *field, QObject *dialog)
-        : QObject(field), m_window(window), m_field(field), m_dialog(dialog)
+    FocusKeeper(QQuickWindow *window, QQuickItem *holder, QObject *dialog) : QObject(holder), m_window(window), m_holder(holder), m_dialog(dialog)
     {
         window->installEventFilter(this);
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, &NameFieldKeeper::lookAgain);
-        if (QObject *list = dialog->findChild<QObject *>(QStringLiteral("fileDialogListView"))) {
-            connect(list, SIGNAL(countChanged()), this, SLOT(lookAgain()));
-            connect(list, SIGNAL(currentIndexChanged()), this, SLOT(lookAgain()));
-            // The window does not tell every move of the focus into the list; the list does.
-            connect(list, SIGNAL(activeFocusChanged(bool)), this, SLOT(lookAgain()));
-        }
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::lookAgain);
         connect(dialog, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
-        keep();
     }
-    ~NameFieldKeeper() override
+    ~FocusKeeper() override
     {
         if (m_window)
             m_window->removeEventFilter(this);
     }
+
+protected slots:
+    void lookAgain() { QMetaObject::invokeMethod(this, &FocusKeeper::keep, Qt::QueuedConnection); }
 
 private slots:
     void endWhenHidden()
@@ -90,9 +84,19 @@ private slots:
         if (!m_dialog || !m_dialog->property("visible").toBool())
             deleteLater();
     }
-    void lookAgain() { QMetaObject::invokeMethod(this, &NameFieldKeeper::keep, Qt::QueuedConnection); }
 
 protected:
+    // Gives `holder` the keyboard back.
+    virtual void give(QQuickItem *holder) = 0;
+
+    void keep()
+    {
+        if (m_userActed || !m_window || !m_dialog || !m_dialog->property("visible").toBool() || !m_holder->isVisible()
+            || m_holder->hasActiveFocus())
+            return;
+        give(m_holder);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::KeyPress) {
@@ -104,20 +108,48 @@ protected:
     }
 
 private:
-    void keep()
-    {
-        if (m_userActed || !m_window || !m_dialog || !m_dialog->property("visible").toBool() || m_field->hasActiveFocus())
-            return;
-        m_field->forceActiveFocus(Qt::PopupFocusReason);
-        const QString name = m_field->property("text").toString();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        QMetaObject::invokeMethod(m_field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
-    }
-
     QPointer<QQuickWindow> m_window;
-    QQuickItem *m_field;
+    QQuickItem *m_holder;
     QPointer<QObject> m_dialog;
     bool m_userActed = false;
+};
+
+// The file list takes the keyboard by itself once it has read the folder and found the suggested
+// file there (a file of that name exists already), in steps of its own. Until the user presses a
+// key, the keyboard goes back to the name field, with the name before its extension selected.
+class NameFieldKeeper final : public FocusKeeper
+{
+public:
+    NameFieldKeeper(QQuickWindow *window, QQuickItem *field, QObject *dialog) : FocusKeeper(window, field, dialog)
+    {
+        if (QObject *list = dialog->findChild<QObject *>(QStringLiteral("fileDialogListView"))) {
+            connect(list, SIGNAL(countChanged()), this, SLOT(lookAgain()));
+            connect(list, SIGNAL(currentIndexChanged()), this, SLOT(lookAgain()));
+            // The window does not tell every move of the focus into the list; the list does.
+            connect(list, SIGNAL(activeFocusChanged(bool)), this, SLOT(lookAgain()));
+        }
+        keep();
+    }
+
+private:
+    void give(QQuickItem *field) override
+    {
+        field->forceActiveFocus(Qt::PopupFocusReason);
+        const QString name = field->property("text").toString();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
+    }
+};
+
+// The replace question hands the keyboard to its accepting button by itself once it stands (after
+// this code has given it to Cancel): Cancel takes it back until the user presses a key.
+class CancelKeeper final : public FocusKeeper
+{
+public:
+    using FocusKeeper::FocusKeeper;
+
+private:
+    void give(QQuickItem *cancel) override { cancel->forceActiveFocus(Qt::TabFocusReason); }
 };
 
 // The Qt Quick file dialog opens with the keyboard in its file list, where Return saves nothing,
@@ -147,61 +179,6 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
         QObject::connect(field, SIGNAL(accepted()), new NameFieldReturn(field, implementation), SLOT(save()));
     new NameFieldKeeper(quickWindow, field, implementation);
 }
-
-// The question hands the keyboard to its accepting button itself once it stands (after this code
-// has given it to Cancel): until the user presses a key, Cancel takes it back whenever it moves
-// (a queued look, once the question's own handling has run to its end).
-class CancelKeeper : public QObject
-{
-    Q_OBJECT
-public:
-    CancelKeeper(QQuickWindow *window, QQuickItem *cancel, QObject *question)
-        : QObject(cancel), m_window(window), m_cancel(cancel), m_question(question)
-    {
-        window->installEventFilter(this);
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, &CancelKeeper::lookAgain);
-        connect(question, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
-    }
-    ~CancelKeeper() override
-    {
-        if (m_window)
-            m_window->removeEventFilter(this);
-    }
-
-private slots:
-    void endWhenHidden()
-    {
-        if (!m_question || !m_question->property("visible").toBool())
-            deleteLater();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::KeyPress) {
-            m_userActed = true;
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    void lookAgain()
-    {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_userActed && m_cancel->isVisible() && !m_cancel->hasActiveFocus())
-                    m_cancel->forceActiveFocus(Qt::TabFocusReason);
-            },
-            Qt::QueuedConnection);
-    }
-
-    QPointer<QQuickWindow> m_window;
-    QQuickItem *m_cancel;
-    QPointer<QObject> m_question;
-    bool m_userActed = false;
-};
 
 // The replace question opens on its safe answer, Cancel, holding the keyboard: a Return that only
 // meant to go on replaces nothing (Tab reaches OK). Its buttons show the keyboard's focus with the
