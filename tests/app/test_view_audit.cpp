@@ -1193,7 +1193,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
             if (QLatin1String(row.popup) == QLatin1String("connectionDropdown")) {
                 // Connected, it holds Disconnect, which ends the link: it opens on a control below.
-                ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("connectionDropdown")); }));
+                ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("connectionDropdown")));
                 ASSERT_TRUE(findShown(window, QStringLiteral("dropdownDisconnect")));
                 EXPECT_FALSE(focusIsIn(window, QStringLiteral("dropdownDisconnect")));
             }

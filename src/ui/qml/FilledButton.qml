@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import Tarvex.Ui
 
 // A button filled in a colour of its own, with white text and icon, that shows the keyboard's
@@ -18,8 +19,28 @@ Button {
 
     highlighted: true
     Material.accent: button.fill
-    // A background set round the button (a light dialog's card) would take the accent's place.
-    Material.background: button.highlighted ? button.fill : undefined
+
+    contentItem: IconLabel {
+        spacing: button.spacing
+        mirrored: button.mirrored
+        display: button.display
+        icon: button.icon
+        text: button.text
+        font: button.font
+        color: !button.enabled ? button.Material.hintTextColor : button.highlighted ? Colors.white : button.Material.foreground
+    }
+
+    // Drawn here rather than by the style, whose highlighted fill gives way to a background set
+    // round the button (a light dialog's card) and is drawn through an elevation layer.
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: button.Material.buttonHeight
+        y: button.topInset
+        height: button.height - button.topInset - button.bottomInset
+        radius: 2
+        color: !button.enabled ? button.Material.buttonDisabledColor
+                               : button.highlighted ? button.fill : button.flat ? "transparent" : button.Material.buttonColor
+    }
 
     FocusRing { shown: button.visualFocus; inside: button.ringInside; targetRadius: 2 }
 }
