@@ -6,6 +6,8 @@
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -106,6 +108,19 @@ bool dialogItemUsable(const QQuickItem *item)
     return item && item->isVisible() && item->isEnabled();
 }
 
+// The list of files (a file dialog's) or of folders (a folder dialog's).
+bool isDialogList(const QQuickItem *item)
+{
+    return item->objectName() == QLatin1String("fileDialogListView") || item->objectName() == QLatin1String("folderDialogListView");
+}
+
+// Sets a layout property (`Layout.row`, ...) of `item`, when it stands in a layout.
+void setLayoutProperty(QQuickItem *item, const char *name, const QVariant &value)
+{
+    if (QQmlProperty property(item, QString::fromLatin1(name), qmlContext(item)); property.isValid())
+        property.write(value);
+}
+
 // What `item` draws, in paint order's tree: its child items, theirs, and so on.
 void dialogItemDescendants(QQuickItem *item, QList<QQuickItem *> &into)
 {
@@ -132,7 +147,10 @@ public:
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &FileDialogKeys::markFocus);
         makeRing();
         markFocus();
+        inkDialogButtons(implementation);
         readableDetails();
+        wholeDetails();
+        roomForTheFilter();
     }
     ~FileDialogKeys() override
     {
@@ -154,15 +172,19 @@ private slots:
     }
 
     // The dialog's own controls show the keyboard's focus by a faint tint at most (none on a
-    // folder of the path bar, none on a file that is already the current one): the application's
-    // focus ring goes round whichever of them holds it.
+    // folder of the path bar, none on a file that is already the current one, a caret and an
+    // underline in the file name): the application's focus ring goes round whichever of them
+    // holds it.
     void markFocus()
     {
         if (!m_ring)
             return;
         QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
         const bool keyboard = focused && inDialog(focused)
-                              && (focused->property("visualFocus").toBool() || focused->inherits("QQuickFileDialogDelegate"));
+                              && (focused->property("visualFocus").toBool() || focused->inherits("QQuickFileDialogDelegate")
+                                  || focused->inherits("QQuickTextField"));
+        // Owned by the control it marks too, where the ring is looked for as its child.
+        m_ring->setParent(keyboard ? static_cast<QObject *>(focused) : this);
         m_ring->setParentItem(keyboard ? focused : nullptr);
         m_ring->setProperty("shown", keyboard);
     }
@@ -235,7 +257,7 @@ private:
     QList<QQuickItem *> chain() const
     {
         QList<QQuickItem *> stops;
-        for (QQuickItem *list : shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileDialogListView"); })) {
+        for (QQuickItem *list : shown(isDialogList)) {
             auto *current = list->property("currentItem").value<QQuickItem *>();
             stops << (dialogItemUsable(current) ? current : list);
         }
@@ -248,7 +270,8 @@ private:
         std::stable_sort(buttons.begin(), buttons.end(), [](const QQuickItem *a, const QQuickItem *b) {
             const auto accepting = [](const QQuickItem *button) {
                 const QString text = button->property("text").toString();
-                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK");
+                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK")
+                       || text == QLatin1String("Select Folder");
             };
             if (accepting(a) != accepting(b))
                 return accepting(a);
@@ -289,8 +312,9 @@ private:
         return true;
     }
 
-    // The size and date under each file are drawn in the style's hint grey, 2:1 on the dialog's
-    // dark paper: they take the application's light grey, on each file the list makes.
+    // The size and date under each file (the date under each folder) are drawn in the style's
+    // hint grey, 2:1 on the dialog's dark paper: they take a near white (the application's light
+    // grey stands at 4.5:1 on the tint of the focused row), on each file the list makes.
     void readableDetails()
     {
         QQmlEngine *engine = qmlEngine(m_implementation);
@@ -298,13 +322,13 @@ private:
             return;
         try {
             std::unique_ptr<QObject> tone(
-                createQmlObject(*engine, QByteArrayLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.grey300 }\n")));
+                createQmlObject(*engine, QByteArrayLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.white90 }\n")));
             m_detailTone = tone->property("tone").value<QColor>();
         } catch (const std::exception &error) {
             qCWarning(lcPlatform) << "File dialog: details keep their grey:" << error.what();
             return;
         }
-        for (QQuickItem *list : shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileDialogListView"); })) {
+        for (QQuickItem *list : shown(isDialogList)) {
             if (auto *content = list->property("contentItem").value<QQuickItem *>()) {
                 m_recolouring << connect(content, &QQuickItem::childrenChanged, this, [this, content] { recolourDetails(content); });
                 recolourDetails(content);
@@ -322,6 +346,59 @@ private:
             if (file->inherits("QQuickFileDialogDelegate") && dialogItemUsable(file))
                 if (auto *label = file->property("contentItem").value<QQuickItem *>())
                     label->setProperty("fileDetailRowTextColor", m_detailTone);
+    }
+
+    // The size stands at the left of a file's second line and its date at the right of a row as
+    // wide as the filter box below the list: where the dialog is narrow (a phone's window) that
+    // box is narrow and the two print over each other. The row takes the file's own width, on
+    // each file the list makes (a folder dialog's folders have no size: their date stands alone).
+    void wholeDetails()
+    {
+        for (QQuickItem *list : shown(isDialogList)) {
+            if (auto *content = list->property("contentItem").value<QQuickItem *>()) {
+                m_recolouring << connect(content, &QQuickItem::childrenChanged, this, [this, content] { widenDetails(content); });
+                widenDetails(content);
+            }
+        }
+    }
+
+    // Read from the list's content item alone, as the colouring is.
+    void widenDetails(QQuickItem *content)
+    {
+        QList<QQuickItem *> items;
+        dialogItemDescendants(content, items);
+        for (QQuickItem *file : std::as_const(items)) {
+            if (!file->inherits("QQuickFileDialogDelegate") || file->metaObject()->indexOfProperty("fileDetailRowWidth") < 0)
+                continue;
+            if (!file->property("tarvexDetailsFollowWidth").toBool()) {
+                file->setProperty("tarvexDetailsFollowWidth", true);
+                m_recolouring << connect(file, &QQuickItem::widthChanged, this, [this, content] { widenDetails(content); });
+            }
+            file->setProperty("fileDetailRowWidth", int(file->width() - file->property("rightPadding").toReal()));
+        }
+    }
+
+    // The file dialog's foot is a grid of three columns: the file name (its field over two), then
+    // the filter's label, its box and the buttons in one row, where a narrow dialog cuts the
+    // filter's text. The buttons take a row of their own at the right, below the filter, which
+    // then has the two columns.
+    void roomForTheFilter()
+    {
+        auto *foot = m_implementation->property("footer").value<QQuickItem *>();
+        if (!foot || !foot->inherits("QQuickGridLayout"))
+            return;
+        for (QQuickItem *item : foot->childItems()) {
+            if (item->inherits("QQuickDialogButtonBox")) {
+                setLayoutProperty(item, "Layout.row", 2);
+                setLayoutProperty(item, "Layout.column", 0);
+                setLayoutProperty(item, "Layout.columnSpan", 3);
+                setLayoutProperty(item, "Layout.alignment", int(Qt::AlignRight | Qt::AlignVCenter));
+                setLayoutProperty(item, "Layout.bottomMargin", 12);
+            } else if (item->inherits("QQuickComboBox")) {
+                setLayoutProperty(item, "Layout.columnSpan", 2);
+                setLayoutProperty(item, "Layout.rightMargin", 20);
+            }
+        }
     }
 
     void makeRing()
@@ -344,6 +421,22 @@ private:
 };
 
 } // namespace
+
+void inkDialogButtons(QObject *implementation)
+{
+    const auto *ground = implementation->property("background").value<QQuickItem *>();
+    const QColor fill = ground ? ground->property("color").value<QColor>() : QColor(Qt::white);
+    const QColor ink = fill.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1F, 0x29, 0x37);
+    const QList<QQuickItem *> items = implementation->findChildren<QQuickItem *>();
+    for (const QQuickItem *box : items) {
+        if (!box->inherits("QQuickDialogButtonBox"))
+            continue;
+        for (QQuickItem *button : items)
+            if (button->inherits("QQuickAbstractButton") && dialogItemHolds(box, button))
+                if (auto *label = button->property("contentItem").value<QQuickItem *>())
+                    label->setProperty("color", ink);
+    }
+}
 
 void keyboardForFileDialog(QWindow *shownIn, QObject *implementation)
 {

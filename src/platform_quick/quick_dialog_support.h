@@ -56,7 +56,16 @@ QList<QObject *> quickDialogImplementations(QWindow *window, const char *impleme
 // The shown button of the dialog implementation whose text is `text`, or nullptr.
 QQuickItem *dialogButton(QObject *implementation, const QString &text);
 
-// Keyboard for the Qt Quick file dialog while it shows: Return on a file of its list chooses that
-// file and accepts the dialog (the window's own Return, a press of the focused button, would only
-// select it), Return on a folder opens the folder. Ends with the dialog.
+// Writes the buttons of the dialog implementation's button box in the dialog's own text colour
+// (white on a dark dialog, a near black on a light one): the style writes them in its accent,
+// which reads under 4.5:1 on the dialog in either theme, and on a focused button's tint.
+void inkDialogButtons(QObject *implementation);
+
+// Keyboard for the Qt Quick file or folder dialog while it shows: Return on a file of its list
+// chooses that file and accepts the dialog (the window's own Return, a press of the focused button,
+// would only select it), Return on a folder opens the folder; Tab runs a short wrapping order with
+// the focus ring; the dialog is made modal (the window dims behind it); its buttons are written
+// legibly (inkDialogButtons) and its details in a light tone. The file dialog's foot
+// gives its buttons a row of their own, so that the filter is read whole, and a file's size and
+// date stand apart at every width. Ends with the dialog.
 void keyboardForFileDialog(QWindow *window, QObject *implementation);

@@ -40,11 +40,6 @@ FolderDialog {
 
 QuickFilePicker::QuickFilePicker(QQmlEngine &engine) : m_engine(engine) {}
 
-QCoro::Task<bool> QuickFilePicker::run(QObject *dialog)
-{
-    return runQuickDialog(dialog, m_open);
-}
-
 QObject *QuickFilePicker::makeDialog(const QByteArray &qml, const QString &title, const QString &startFolder)
 {
     QWindow *parent = dialogParentWindow();
@@ -62,13 +57,13 @@ QObject *QuickFilePicker::makeDialog(const QByteArray &qml, const QString &title
     return dialog;
 }
 
-QCoro::Task<bool> QuickFilePicker::runWithKeyboard(QObject *dialog)
+QCoro::Task<bool> QuickFilePicker::runWithKeyboard(QObject *dialog, const char *implementation)
 {
     QPointer<QWindow> window(dialog->property("parentWindow").value<QWindow *>());
-    const QList<QObject *> earlier = window ? quickDialogImplementations(window, "QQuickFileDialogImpl") : QList<QObject *>();
-    std::function<void()> opened = [window, earlier] {
+    const QList<QObject *> earlier = window ? quickDialogImplementations(window, implementation) : QList<QObject *>();
+    std::function<void()> opened = [window, earlier, implementation] {
         if (window)
-            keyboardForFileDialog(window, quickDialogImplementation(window, "QQuickFileDialogImpl", earlier));
+            keyboardForFileDialog(window, quickDialogImplementation(window, implementation, earlier));
     };
     return runQuickDialog(dialog, m_open, std::move(opened));
 }
@@ -77,7 +72,7 @@ QCoro::Task<QStringList> QuickFilePicker::pickFiles(QString title, QString start
 {
     std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFilesDialog, title, startFolder));
     QStringList paths;
-    if (!co_await runWithKeyboard(dialog.get()))
+    if (!co_await runWithKeyboard(dialog.get(), "QQuickFileDialogImpl"))
         co_return paths;
     const QList<QUrl> chosen = dialog->property("selectedFiles").value<QList<QUrl>>();
     for (const QUrl &url : chosen) {
@@ -91,7 +86,7 @@ QCoro::Task<std::optional<QString>> QuickFilePicker::pickFile(QString title, QSt
 {
     std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFileDialog, title, startFolder));
     dialog->setProperty("nameFilters", nameFilters);
-    if (!co_await runWithKeyboard(dialog.get()))
+    if (!co_await runWithKeyboard(dialog.get(), "QQuickFileDialogImpl"))
         co_return std::nullopt;
     const QUrl chosen = dialog->property("selectedFile").toUrl();
     if (!chosen.isLocalFile())
@@ -102,7 +97,7 @@ QCoro::Task<std::optional<QString>> QuickFilePicker::pickFile(QString title, QSt
 QCoro::Task<std::optional<QString>> QuickFilePicker::pickFolder(QString title, QString startFolder)
 {
     std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kFolderDialog, title, startFolder));
-    if (!co_await run(dialog.get()))
+    if (!co_await runWithKeyboard(dialog.get(), "QQuickFolderDialogImpl"))
         co_return std::nullopt;
     const QUrl chosen = dialog->property("selectedFolder").toUrl();
     if (!chosen.isLocalFile())

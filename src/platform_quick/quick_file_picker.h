@@ -7,7 +7,8 @@
 class QQmlEngine;
 
 // The open-files and folder dialogs over the Qt Quick dialogs (native where the platform offers
-// them), parented to the application's window.
+// them), parented to the application's window, each modal and worked by the keyboard
+// (keyboardForFileDialog).
 class QuickFilePicker final : public FilePicker
 {
 public:
@@ -23,10 +24,9 @@ public:
     QObject *openDialog() const { return m_open; }
 
 private:
-    // Shows `dialog` and waits for it to close; true when accepted.
-    QCoro::Task<bool> run(QObject *dialog);
-    // Shows `dialog` with the keyboard support of the Qt Quick file dialog; true when accepted.
-    QCoro::Task<bool> runWithKeyboard(QObject *dialog);
+    // Shows `dialog` with the keyboard support of the Qt Quick file dialogs, given the class of its
+    // implementation ("QQuickFileDialogImpl", "QQuickFolderDialogImpl"); true when accepted.
+    QCoro::Task<bool> runWithKeyboard(QObject *dialog, const char *implementation);
     QObject *makeDialog(const QByteArray &qml, const QString &title, const QString &startFolder);
 
     QQmlEngine &m_engine;

@@ -56,33 +56,27 @@ private:
     QPointer<QObject> m_dialog;
 };
 
-// The file list takes the keyboard by itself once it has read the folder and found the suggested
-// file there (a file of that name exists already), in steps of its own. Until the user presses a
-// key, the keyboard goes back to the name field, with the name before its extension selected, once
-// each such step has ended (a queued look: the list's own handling runs to its end first).
-class NameFieldKeeper : public QObject
+// Keeps the keyboard on `holder` while `dialog` shows and until the user presses a key: wherever
+// the dialog's own steps move it meanwhile, `give` hands it back once each step has ended (a
+// queued look: the dialog's own handling runs to its end first).
+class FocusKeeper : public QObject
 {
     Q_OBJECT
 public:
-    NameFieldKeeper(QQuickWindow *window, QQuickItem *field, QObject *dialog)
-        : QObject(field), m_window(window), m_field(field), m_dialog(dialog)
+    FocusKeeper(QQuickWindow *window, QQuickItem *holder, QObject *dialog) : QObject(holder), m_window(window), m_holder(holder), m_dialog(dialog)
     {
         window->installEventFilter(this);
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, &NameFieldKeeper::lookAgain);
-        if (QObject *list = dialog->findChild<QObject *>(QStringLiteral("fileDialogListView"))) {
-            connect(list, SIGNAL(countChanged()), this, SLOT(lookAgain()));
-            connect(list, SIGNAL(currentIndexChanged()), this, SLOT(lookAgain()));
-            // The window does not tell every move of the focus into the list; the list does.
-            connect(list, SIGNAL(activeFocusChanged(bool)), this, SLOT(lookAgain()));
-        }
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::lookAgain);
         connect(dialog, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
-        keep();
     }
-    ~NameFieldKeeper() override
+    ~FocusKeeper() override
     {
         if (m_window)
             m_window->removeEventFilter(this);
     }
+
+protected slots:
+    void lookAgain() { QMetaObject::invokeMethod(this, &FocusKeeper::keep, Qt::QueuedConnection); }
 
 private slots:
     void endWhenHidden()
@@ -90,9 +84,19 @@ private slots:
         if (!m_dialog || !m_dialog->property("visible").toBool())
             deleteLater();
     }
-    void lookAgain() { QMetaObject::invokeMethod(this, &NameFieldKeeper::keep, Qt::QueuedConnection); }
 
 protected:
+    // Gives `holder` the keyboard back.
+    virtual void give(QQuickItem *holder) = 0;
+
+    void keep()
+    {
+        if (m_userActed || !m_window || !m_dialog || !m_dialog->property("visible").toBool() || !m_holder->isVisible()
+            || m_holder->hasActiveFocus())
+            return;
+        give(m_holder);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::KeyPress) {
@@ -104,20 +108,48 @@ protected:
     }
 
 private:
-    void keep()
-    {
-        if (m_userActed || !m_window || !m_dialog || !m_dialog->property("visible").toBool() || m_field->hasActiveFocus())
-            return;
-        m_field->forceActiveFocus(Qt::PopupFocusReason);
-        const QString name = m_field->property("text").toString();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        QMetaObject::invokeMethod(m_field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
-    }
-
     QPointer<QQuickWindow> m_window;
-    QQuickItem *m_field;
+    QQuickItem *m_holder;
     QPointer<QObject> m_dialog;
     bool m_userActed = false;
+};
+
+// The file list takes the keyboard by itself once it has read the folder and found the suggested
+// file there (a file of that name exists already), in steps of its own. Until the user presses a
+// key, the keyboard goes back to the name field, with the name before its extension selected.
+class NameFieldKeeper final : public FocusKeeper
+{
+public:
+    NameFieldKeeper(QQuickWindow *window, QQuickItem *field, QObject *dialog) : FocusKeeper(window, field, dialog)
+    {
+        if (QObject *list = dialog->findChild<QObject *>(QStringLiteral("fileDialogListView"))) {
+            connect(list, SIGNAL(countChanged()), this, SLOT(lookAgain()));
+            connect(list, SIGNAL(currentIndexChanged()), this, SLOT(lookAgain()));
+            // The window does not tell every move of the focus into the list; the list does.
+            connect(list, SIGNAL(activeFocusChanged(bool)), this, SLOT(lookAgain()));
+        }
+        keep();
+    }
+
+private:
+    void give(QQuickItem *field) override
+    {
+        field->forceActiveFocus(Qt::PopupFocusReason);
+        const QString name = field->property("text").toString();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
+    }
+};
+
+// The replace question hands the keyboard to its accepting button by itself once it stands (after
+// this code has given it to Cancel): Cancel takes it back until the user presses a key.
+class CancelKeeper final : public FocusKeeper
+{
+public:
+    using FocusKeeper::FocusKeeper;
+
+private:
+    void give(QQuickItem *cancel) override { cancel->forceActiveFocus(Qt::TabFocusReason); }
 };
 
 // The Qt Quick file dialog opens with the keyboard in its file list, where Return saves nothing,
@@ -148,22 +180,17 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
     new NameFieldKeeper(quickWindow, field, implementation);
 }
 
-// The replace question opens with its default, OK, holding the keyboard: Return replaces. Its
-// buttons show the keyboard's focus with the focus ring (the style's own mark is a faint tint), and
-// are written in the dialog's own text colour: the style's accent reads under 4.5:1 on the dialog
-// in either theme, and on a focused button's tint.
-void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
+// The replace question opens on its safe answer, Cancel, holding the keyboard: a Return that only
+// meant to go on replaces nothing (Tab reaches OK). Its buttons show the keyboard's focus with the
+// focus ring (the style's own mark is a faint tint), and are written in the dialog's own text
+// colour: the style's accent reads under 4.5:1 on the dialog in either theme, and on a focused
+// button's tint.
+void focusReplaceCancel(QWindow *window, const QList<QObject *> &before)
 {
     QObject *implementation = quickDialogImplementation(window, "QQuickMessageDialogImpl", before);
     if (!implementation)
         return;
-    const auto *ground = implementation->property("background").value<QQuickItem *>();
-    const QColor fill = ground ? ground->property("color").value<QColor>() : QColor(Qt::white);
-    const QColor ink = fill.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1F, 0x29, 0x37);
-    for (QQuickItem *button : implementation->findChildren<QQuickItem *>())
-        if (button->inherits("QQuickAbstractButton"))
-            if (auto *label = button->property("contentItem").value<QQuickItem *>())
-                label->setProperty("color", ink);
+    inkDialogButtons(implementation);
     if (QQmlEngine *engine = qmlEngine(implementation)) {
         for (QQuickItem *button : implementation->findChildren<QQuickItem *>()) {
             if (!button->inherits("QQuickAbstractButton") || button->findChild<QQuickItem *>(QStringLiteral("focusRing")))
@@ -181,8 +208,11 @@ void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
             }
         }
     }
-    if (QQuickItem *ok = dialogButton(implementation, QStringLiteral("OK")))
-        ok->forceActiveFocus(Qt::TabFocusReason);
+    if (QQuickItem *cancel = dialogButton(implementation, QStringLiteral("Cancel"))) {
+        cancel->forceActiveFocus(Qt::TabFocusReason);
+        if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
+            new CancelKeeper(quickWindow, cancel, implementation);
+    }
 }
 
 // The file the dialog chose. The Qt Quick dialog gives a typed name as a URL without a scheme
@@ -205,55 +235,62 @@ QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation
     QWindow *parent = dialogParentWindow();
     if (!parent)
         throw SaveLocationError("There is no window to show the save dialog in");
-    std::unique_ptr<QObject, DeleteLater> dialog;
-    try {
-        dialog.reset(createQmlObject(m_engine, kFileDialog));
-    } catch (const std::exception &error) {
-        throw SaveLocationError(std::string("The save dialog could not be made: ") + error.what());
-    }
-    dialog->setProperty("parentWindow", QVariant::fromValue(parent));
-    dialog->setProperty("title", request.title);
-    if (!request.extension.isEmpty()) {
-        dialog->setProperty("nameFilters", QStringList{request.typeLabel + QStringLiteral(" (*.") + request.extension + QLatin1Char(')')});
-    }
-    const QString folder = request.initialFolder.isEmpty() ? QDir::homePath() : request.initialFolder;
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(request.suggestedName)));
-
-    const QList<QObject *> earlierDialogs = quickDialogImplementations(parent, "QQuickFileDialogImpl");
     QPointer<QWindow> window(parent);
-    std::function<void()> opened = [window, earlierDialogs] {
-        if (window)
-            prepareNameField(window, earlierDialogs);
-    };
-    if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
-        co_return std::nullopt;
-    const QUrl chosen = chosenFile(dialog->property("selectedFile").toUrl());
-    if (!chosen.isLocalFile())
-        throw SaveLocationError(("Not a local file: " + chosen.toDisplayString()).toStdString());
-    const QString path = chosen.toLocalFile();
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw SaveLocationError(("The folder does not exist: " + info.absolutePath()).toStdString());
-    if (info.isDir())
-        throw SaveLocationError(("A folder of that name exists: " + path).toStdString());
+    const QString initialFolder = request.initialFolder.isEmpty() ? QDir::homePath() : request.initialFolder;
+    // The file the dialog opens on: the suggested name in the initial folder, and after a declined
+    // replacement the file the user had chosen, so that only the name needs changing.
+    QString start = QDir(initialFolder).filePath(request.suggestedName);
+    for (;;) {
+        std::unique_ptr<QObject, DeleteLater> dialog;
+        try {
+            dialog.reset(createQmlObject(m_engine, kFileDialog));
+        } catch (const std::exception &error) {
+            throw SaveLocationError(std::string("The save dialog could not be made: ") + error.what());
+        }
+        if (!window)
+            throw SaveLocationError("The window of the save dialog has closed");
+        dialog->setProperty("parentWindow", QVariant::fromValue(window.data()));
+        dialog->setProperty("title", request.title);
+        if (!request.extension.isEmpty()) {
+            dialog->setProperty("nameFilters", QStringList{request.typeLabel + QStringLiteral(" (*.") + request.extension + QLatin1Char(')')});
+        }
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(start).absolutePath()));
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(start));
 
-    if (request.confirmOverwrite && info.exists()) {
+        const QList<QObject *> earlierDialogs = quickDialogImplementations(window, "QQuickFileDialogImpl");
+        std::function<void()> opened = [window, earlierDialogs] {
+            if (window)
+                prepareNameField(window, earlierDialogs);
+        };
+        if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
+            co_return std::nullopt;
+        const QUrl chosen = chosenFile(dialog->property("selectedFile").toUrl());
+        if (!chosen.isLocalFile())
+            throw SaveLocationError(("Not a local file: " + chosen.toDisplayString()).toStdString());
+        const QString path = chosen.toLocalFile();
+        const QFileInfo info(path);
+        if (!info.absoluteDir().exists())
+            throw SaveLocationError(("The folder does not exist: " + info.absolutePath()).toStdString());
+        if (info.isDir())
+            throw SaveLocationError(("A folder of that name exists: " + path).toStdString());
+        if (!request.confirmOverwrite || !info.exists())
+            co_return path;
+
         std::unique_ptr<QObject, DeleteLater> confirm(createQmlObject(m_engine, kReplaceDialog));
-        confirm->setProperty("parentWindow", QVariant::fromValue(parent));
+        confirm->setProperty("parentWindow", QVariant::fromValue(window.data()));
         confirm->setProperty("title", QStringLiteral("Replace file?"));
         confirm->setProperty("text", QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()));
-        const QList<QObject *> earlierQuestions = quickDialogImplementations(parent, "QQuickMessageDialogImpl");
+        const QList<QObject *> earlierQuestions = quickDialogImplementations(window, "QQuickMessageDialogImpl");
         std::function<void()> questionOpened = [window, earlierQuestions] {
             if (window)
-                focusReplaceOk(window, earlierQuestions);
+                focusReplaceCancel(window, earlierQuestions);
         };
-        if (!co_await runQuickDialog(confirm.get(), m_open, std::move(questionOpened))) {
-            qCInfo(lcPlatform).noquote() << "Save cancelled: the user kept the existing" << path;
-            co_return std::nullopt;
-        }
+        if (co_await runQuickDialog(confirm.get(), m_open, std::move(questionOpened)))
+            co_return path;
+        // The user keeps the file that is there: the save dialog asks again, on that file.
+        qCInfo(lcPlatform).noquote() << "Replace declined: asking again for where to save instead of" << path;
+        start = path;
     }
-    co_return path;
 }
 
 #include "quick_save_location_chooser.moc"

@@ -291,6 +291,19 @@ ApplicationWindow {
     engine->failSpeaking("audio device lost");
     EXPECT_TRUE(waitUntil([&] { return errorLine->property("text").toString() == "Last Error: audio device lost"; }))
         << errorLine->property("text").toString().toStdString();
+    // A long one is read whole, on as many lines as it takes, in a red that reads on the menu.
+    engine->failSpeaking("the audio output went away while a score was spoken; check the speakers and the system's sound settings");
+    ASSERT_TRUE(waitUntil([&] { return errorLine->property("text").toString().endsWith("sound settings"); }));
+    ASSERT_TRUE(smoke.nextFrame());
+    auto *line = qobject_cast<QQuickItem *>(errorLine);
+    EXPECT_FALSE(line->property("truncated").toBool());
+    EXPECT_GT(line->property("lineCount").toInt(), 1);
+    EXPECT_LE(line->property("contentWidth").toReal(), line->width() + 0.5);
+    QStringList faults;
+    for (const QString &fault : screen_audit::Scene(smoke.window()).lowContrast())
+        if (fault.contains(QStringLiteral("Last Error")))
+            faults.append(fault);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
     click(smoke, "scoresSwitch");
     EXPECT_FALSE(service.announceScores());

@@ -1503,8 +1503,9 @@ int tabsTo(QQuickWindow *window, const QString &text, int most)
 
 // The save dialog over a file that exists already, by the keyboard alone: it opens with the
 // keyboard in the name field (and keeps it there once the list has found the file), where Return
-// saves; "Save" is a few Tabs away; the "Replace file?" question opens on its OK, so Return
-// replaces and Escape keeps the file.
+// saves; "Save" is a few Tabs away; the "Replace file?" question opens on its Cancel, so a Return
+// that meant to go on keeps the file and brings the save dialog back on the chosen name, where
+// Escape ends the export with nothing written; OK is a Tab away and replaces the file.
 TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboard)
 {
     picturePrefix = QStringLiteral("save-existing");
@@ -1542,9 +1543,10 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboar
         }));
         ASSERT_TRUE(atRest(window));
     };
-    const auto questionOnOk = [&] {
+    const auto questionOnCancel = [&] {
         QObject *question = chooser.openDialog();
-        return question && question->property("title").toString() == QStringLiteral("Replace file?") && focusedText(window) == QStringLiteral("OK");
+        return question && question->property("title").toString() == QStringLiteral("Replace file?")
+               && focusedText(window) == QStringLiteral("Cancel");
     };
     // (The dialog of an earlier opening may linger unseen until the event loop deletes it: the
     // field is known by the focus it has.)
@@ -1552,30 +1554,44 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboar
         QQuickItem *f = window->activeFocusItem();
         return f && f->objectName() == QStringLiteral("fileNameTextField") && f->isVisible();
     };
+    const auto expectKept = [&] {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("an older report"));
+    };
 
-    // Return in the name field, where the keyboard is; the question is declined by Escape.
+    // Return in the name field, where the keyboard is; Return again declines the question: the
+    // save dialog is back on the same name, and Escape there ends the export.
     ASSERT_NO_FATAL_FAILURE(openOverTheFile());
     EXPECT_TRUE(inNameField()) << "focus on " << describe(window->activeFocusItem());
     picture(QStringLiteral("opened"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil(questionOnOk)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    ASSERT_TRUE(waitUntil(questionOnCancel)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    EXPECT_TRUE(window->activeFocusItem()->property("visualFocus").toBool());
+    picture(QStringLiteral("replace"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        QObject *open = chooser.openDialog();
+        return open && open->property("visible").toBool() && open->property("title").toString() != QStringLiteral("Replace file?")
+               && inNameField();
+    })) << "the save dialog does not come back; focus on " << describe(window->activeFocusItem());
+    EXPECT_EQ(chooser.openDialog()->property("selectedFile").toUrl().toLocalFile(), path);
+    EXPECT_EQ(window->activeFocusItem()->property("selectedText").toString(), QFileInfo(path).completeBaseName());
+    ASSERT_NO_FATAL_FAILURE(expectKept());
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr; }));
-    {
-        QFile kept(path);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("an older report"));
-    }
+    ASSERT_NO_FATAL_FAILURE(expectKept());
 
-    // "Save" a few Tabs away, pressed by Return; the question's OK by Return replaces the file.
+    // "Save" a few Tabs away, pressed by Return; the question's OK, a Tab from its Cancel, by
+    // Return replaces the file.
     ASSERT_NO_FATAL_FAILURE(openOverTheFile());
     const int tabs = tabsTo(window, QStringLiteral("Save"), 4);
     EXPECT_GE(tabs, 1);
     ASSERT_LE(tabs, 3) << "Save is that many Tabs from the name field";
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil(questionOnOk)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    ASSERT_TRUE(waitUntil(questionOnCancel)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    ASSERT_EQ(tabsTo(window, QStringLiteral("OK"), 2), 1) << "OK is not a Tab from Cancel";
     EXPECT_TRUE(window->activeFocusItem()->property("visualFocus").toBool());
-    picture(QStringLiteral("replace"));
     press(window, Qt::Key_Return);
     QFile saved(path);
     ASSERT_TRUE(waitUntil([&] {
@@ -1669,4 +1685,74 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogReachesOpenInFewTabsAndMarksEve
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// Export Selected's folder chooser by the keyboard alone: it opens modal over the dimmed list with
+// the keyboard on a folder, ringed; its accepting button is a Tab away, ringed too; Escape closes it
+// with the focus back, marked, on Export Selected, and the accepting button by Space exports the
+// players into the folder chosen.
+TEST_F(ApplicationRoadsTest, TheExportFolderChooserIsModalAndWorkedByTheKeyboard)
+{
+    picturePrefix = QStringLiteral("export-folder");
+    prepareShooter();
+    SettingsService().setRequirePin(false);
+    ASSERT_TRUE(QDir().mkpath(homePath() + QStringLiteral("/Downloads/club")));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectionModeButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectAllButton")));
+    press(window, Qt::Key_Return);
+    QuickFilePicker &picker = *root->filePicker();
+    const auto chooserOpen = [&] { return picker.openDialog() && picker.openDialog()->property("visible").toBool(); };
+    const auto openChooser = [&] {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("exportSelectedButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil(chooserOpen));
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return noPopupMoving(window) && f && f->inherits("QQuickFileDialogDelegate"); }))
+            << "focus on " << describe(window->activeFocusItem());
+        ASSERT_TRUE(atRest(window));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openChooser());
+    EXPECT_EQ(picker.openDialog()->property("title").toString(), QStringLiteral("Choose Export Folder"));
+    QObject *implementation = nullptr;
+    for (QObject *o : window->findChildren<QObject *>())
+        if (o->inherits("QQuickFolderDialogImpl") && o->property("visible").toBool())
+            implementation = o;
+    ASSERT_NE(implementation, nullptr);
+    EXPECT_TRUE(implementation->property("modal").toBool()) << "the list beneath would take the keys and the pointer";
+    EXPECT_EQ(screen_audit::Scene(window).unmarkedFocus(), QStringList());
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+    picture(QStringLiteral("opened"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !chooserOpen() && noPopupMoving(window) && focusIsIn(window, QStringLiteral("exportSelectedButton")); }))
+        << "focus on " << describe(window->activeFocusItem());
+    ASSERT_TRUE(atRest(window));
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+
+    ASSERT_NO_FATAL_FAILURE(openChooser());
+    const QString folder = picker.openDialog()->property("currentFolder").toUrl().toLocalFile();
+    // The button box's button other than Cancel.
+    const auto onAccept = [&] {
+        QQuickItem *f = window->activeFocusItem();
+        if (!f || !f->inherits("QQuickAbstractButton") || f->property("text").toString() == QStringLiteral("Cancel"))
+            return false;
+        for (QQuickItem *up = f->parentItem(); up; up = up->parentItem())
+            if (up->inherits("QQuickDialogButtonBox"))
+                return true;
+        return false;
+    };
+    int tabs = 0;
+    for (; tabs < 6 && !onAccept(); ++tabs)
+        press(window, Qt::Key_Tab);
+    ASSERT_TRUE(onAccept()) << "focus on " << describe(window->activeFocusItem());
+    EXPECT_LE(tabs, 2);
+    EXPECT_EQ(screen_audit::Scene(window).unmarkedFocus(), QStringList());
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }, 30000));
+    // Into the folder the chooser shows, or the one its list holds marked.
+    QDirIterator written(folder, {QStringLiteral("*.txplayer")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(written.hasNext()) << "nothing exported below " << folder.toStdString();
 }

@@ -38,6 +38,7 @@
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "events_25m/events_25m.h"
+#include "platform_quick/quick_file_picker.h"
 #include "platform_quick/quick_save_location_chooser.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
@@ -154,6 +155,8 @@ enum class Screen {
     FinalsStandings,
     AnalysisSessions,
     CalibrationPopup,
+    ConsoleMenu,
+    ExportFolder,
 };
 
 struct Row
@@ -263,7 +266,7 @@ const Row kRows[] = {
     {"BatteryCritical", Screen::BatteryCritical, "BatteryCriticalDialog"},
     {"ReportSavedNotice", Screen::ReportSavedNotice, "ReviewNotice Notice"},
     {"PositionSightingPrompt", Screen::PositionPrompt, "PositionSightingPrompt HomeScreen"},
-    {"SkipSighting", Screen::PositionPromptPopup, "SkipSightingDialog", "skipSightingButton", "skipSightingDialog"},
+    {"SkipSighting", Screen::PositionPromptPopup, "SkipSightingDialog", "skipSightingButton", "skipSightingDialog", nullptr, true},
     {"ThreePositionsStartMatch", Screen::PositionPromptAnswered, "HomeScreen"},
     {"StartDialog25m", Screen::Start25mPopup, "StartDialog25m", "start25mButton", "startDialog25m"},
     {"StageTransition25m", Screen::StageTransition25m, "StageTransitionDialog25m"},
@@ -306,6 +309,9 @@ const Row kRows[] = {
     {"ResetCalibration", Screen::CalibrationPopup, "CalibrationWizardScreen", "resetFactoryButton", "resetCalibrationDialog", nullptr, true},
     {"CalibrationDisconnect", Screen::CalibrationPopup, "CalibrationWizardScreen"},
     {"ConfirmMarkings", Screen::CalibrationPopup, "CalibrationWizardScreen", "confirmMarkingsButton", "confirmMarkingsDialog"},
+    {"ConsoleMenu", Screen::ConsoleMenu, "CommandConsole LegibleMenu", "consoleMenuButton", "consoleMenu"},
+    // The folder chooser of Export Selected: the platform's own dialog, which no view declares.
+    {"ExportFolder", Screen::ExportFolder, "PlayerManagementScreen"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -321,6 +327,7 @@ const std::map<QString, const char *> kNotOpened = {
 const std::map<QString, const char *> kPopupsOpenedBy = {
     {QStringLiteral("AnalysisDashboardScreen/dateRangePicker"), "DateRangePicker"},
     {QStringLiteral("CommandConsole/adminPanel"), "AdminPanel"},
+    {QStringLiteral("CommandConsole/consoleMenu"), "ConsoleMenu"},
     {QStringLiteral("ConnectionOverlay/connectionAccessDialog"), "ConnectionAccess"},
     {QStringLiteral("ConnectionOverlay/connectionDropdown"), "ConnectionDropdown"},
     {QStringLiteral("ConnectionOverlay/connectionNotice"), "ConnectionNotice"},
@@ -388,7 +395,6 @@ const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("CalibrationWizardScreen/notice"), "a passing notice of a calibration step (the calibration rows start one); not audited"},
     {QStringLiteral("CatchMePanel/catchMeResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; no row plays Catch Me through"},
     {QStringLiteral("CommandConsole/adminCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the AdminPanel row passes through it by the keyboard"},
-    {QStringLiteral("CommandConsole/consoleMenu"), "a menu, walked by its arrows, which the audit's Tab walk does not fit; the AdminPanel row opens it and walks it to Admin Panel by the keyboard"},
     {QStringLiteral("CortivaControls/cortivaDisconnectConfirm"), "shown only with a headband connected, which no row has"},
     {QStringLiteral("CortivaControls/cortivaMenu"), "shown only with a headband connected, which no row has"},
     {QStringLiteral("ExchangeDialogs/exchangeResultsDialog"), "shown after a player import through the platform's file picker; no row imports"},
@@ -757,16 +763,17 @@ protected:
             return press(window, Qt::Key_Return);
         case Screen::CsvSaved: {
             // Return on Export CSV, and on the file dialog's suggested name; the replacement of
-            // an earlier save is answered on its OK.
+            // an earlier save is answered on its OK, a Tab from the Cancel it opens on.
             ASSERT_NO_FATAL_FAILURE(saveUnderTheSuggestedName());
             QuickSaveLocationChooser &chooser = *root->saveChooser();
             ASSERT_TRUE(waitUntil([&] {
                 if (dialogOpen(window, QStringLiteral("csvSavedDialog")))
                     return true;
                 QObject *asked = chooser.openDialog();
+                QQuickItem *answer = window->activeFocusItem();
                 if (asked && asked->property("visible").toBool() && asked->property("title").toString() == QStringLiteral("Replace file?")
-                    && noPopupMoving(window))
-                    press(window, Qt::Key_Return);
+                    && noPopupMoving(window) && answer && answer->inherits("QQuickAbstractButton"))
+                    press(window, answer->property("text").toString() == QStringLiteral("OK") ? Qt::Key_Return : Qt::Key_Tab);
                 return false;
             }, 30000));
             return;
@@ -900,36 +907,30 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("continueToCertificateButton")); }));
     }
 
-    // The desktop share's choice, a window of its own, while it shows.
-    QQuickWindow *shareChoice() const
-    {
-        for (QWindow *shown : QGuiApplication::topLevelWindows()) {
-            if (shown != window && shown->isVisible() && shown->title() == QLatin1String("Share"))
-                return qobject_cast<QQuickWindow *>(shown);
-        }
-        return nullptr;
-    }
-
-    // Return on `share` opens the share choice with the keyboard in it; `answer` (Escape, or
-    // Return on its Cancel) closes it and the keyboard is back in the window on `share`, marked.
-    // The keys go where the user's would: to the window that has the keyboard.
+    // Return on `share` opens the share choice, a dialog in the window, with the keyboard on its
+    // first choice; `answer` (Escape, or Return on its Cancel) closes it and the keyboard is back
+    // on `share`, marked. No window of its own opens.
     void answerShareChoice(const QString &share, Qt::Key answer)
     {
         ASSERT_TRUE(tabTo(window, share));
+        const qsizetype windows = QGuiApplication::topLevelWindows().size();
         press(window, Qt::Key_Return);
-        QQuickWindow *choice = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (choice = shareChoice()) != nullptr; })) << "Return on " << share.toStdString() << " shows no share choice";
-        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == choice && choice->activeFocusItem(); }))
-            << "the share choice does not take the keyboard: its keys go to " << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "no window");
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("shareChoice")); }))
+            << "Return on " << share.toStdString() << " shows no share choice";
+        EXPECT_EQ(QGuiApplication::topLevelWindows().size(), windows) << "the share choice opened a window of its own";
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("openFile")); }))
+            << "the share choice does not open on its first choice; the focus is on "
+            << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        ASSERT_TRUE(atRest(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
         if (answer == Qt::Key_Return) {
-            for (int i = 0; i < 10 && choice->activeFocusItem()->objectName() != QLatin1String("cancel"); ++i)
-                QTest::keyClick(choice, Qt::Key_Tab);
-            ASSERT_EQ(choice->activeFocusItem()->objectName(), QStringLiteral("cancel"));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("cancel")));
         }
-        QTest::keyClick(choice, answer);
-        ASSERT_TRUE(waitUntil([&] { return shareChoice() == nullptr; })) << QKeySequence(answer).toString().toStdString() << " does not answer the share choice";
-        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == window; })) << "the keyboard does not come back to the window";
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, share); })) << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        press(window, answer);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("shareChoice")); }))
+            << QKeySequence(answer).toString().toStdString() << " does not answer the share choice";
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, share); }))
+            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
         ASSERT_TRUE(atRest(window));
         EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
     }
@@ -1189,6 +1190,12 @@ protected:
         case Screen::ScoringPopup:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            if (QLatin1String(row.popup) == QLatin1String("connectionDropdown")) {
+                // Connected, it holds Disconnect, which ends the link: it opens on a control below.
+                ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("connectionDropdown")));
+                ASSERT_TRUE(findShown(window, QStringLiteral("dropdownDisconnect")));
+                EXPECT_FALSE(focusIsIn(window, QStringLiteral("dropdownDisconnect")));
+            }
             if (QLatin1String(row.popup) == QLatin1String("announcementMenu")) {
                 // A menu opens with the keyboard on its first entry, marked.
                 ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("enableSwitch")); }))
@@ -1374,6 +1381,43 @@ protected:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
             return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), row.openKey);
+        case Screen::ConsoleMenu: {
+            // The console's tune button: its menu opens with the keyboard on its first entry, marked.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::Console));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("consoleMenuButton"), QStringLiteral("consoleMenu"), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem *entry = focused(window);
+                return noPopupMoving(window) && entry && entry->inherits("QQuickMenuItem") && entry->property("text").toString() == QStringLiteral("Show Raw Data");
+            })) << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            ASSERT_TRUE(atRest(window));
+            EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            return;
+        }
+        case Screen::ExportFolder: {
+            // Select Multiple, Select All and Export Selected by the keyboard (each player's PIN
+            // where the export asks for it): the folder chooser opens modal, with the keyboard in
+            // it, marked.
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("selectionModeButton")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("selectAllButton")));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("exportSelectedButton")));
+            QuickFilePicker &picker = *root->filePicker();
+            const auto folderChooserShown = [&] { return picker.openDialog() && picker.openDialog()->property("visible").toBool(); };
+            ASSERT_TRUE(waitUntil([&] {
+                if (!folderChooserShown() && dialogOpen(window, QStringLiteral("pinDialog")) && focusIsIn(window, QStringLiteral("pinField"))) {
+                    type(window, QStringLiteral("4827"));
+                    press(window, Qt::Key_Return);
+                }
+                return folderChooserShown();
+            }, 30000));
+            EXPECT_EQ(picker.openDialog()->property("title").toString(), QStringLiteral("Choose Export Folder"));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focused(window) && !focusIsIn(window, QStringLiteral("playerManagementScreen")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            ASSERT_TRUE(atRest(window));
+            EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            return;
+        }
         case Screen::AdminPanel: {
             // The console's menu, down to "Admin Panel", and the admin password.
             ASSERT_NO_FATAL_FAILURE(open(Screen::Console));
@@ -1619,7 +1663,11 @@ protected:
             return toPositionPrompt();
         case Screen::PositionPromptPopup:
             ASSERT_NO_FATAL_FAILURE(toPositionPrompt());
-            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            // It skips the position's sighting: it opens on Cancel.
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("skipCancelButton")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            return;
         case Screen::PositionPromptAnswered:
             // "Start Sighting" by Return in the view without the bars: the prone sighting runs, and
             // Start Match waits at the corner.

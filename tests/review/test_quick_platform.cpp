@@ -18,6 +18,7 @@
 #include "wait.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <QCoroTask>
@@ -157,19 +158,35 @@ TEST_F(QuickPlatformTest, TheSaveDialogTakesItsNameFromTheKeyboard)
     }
 }
 
-TEST_F(QuickPlatformTest, TheShareChoiceListsTheActionsAndReturnsThePickedOne)
+// The share choice is a dialog inside the window that asked, drawn there (a window of its own
+// showed black where no compositor draws it): its paper is white, its title its own.
+TEST_F(QuickPlatformTest, TheShareChoiceIsADialogOfTheWindowAndReturnsThePickedOne)
 {
     QuickShareActionPicker picker(engine);
     Running<std::optional<DesktopShareAction>> running;
     QCoro::Task<std::optional<DesktopShareAction>> picking = picker.pickAction({QStringLiteral("/tmp/x/report.pdf"), QString(), QString()});
     QCoro::Task<> kept = keep(std::move(picking), &running);
-    ASSERT_TRUE(waitUntil([&] { return picker.openWindow() != nullptr; }));
-    // Without a window manager no title bar is drawn: the picker shows its title itself.
-    auto *title = picker.openWindow()->findChild<QQuickItem *>(QStringLiteral("shareTitle"));
+    ASSERT_TRUE(waitUntil([&] { return picker.openDialog() != nullptr && picker.openDialog()->property("opened").toBool(); }));
+    QObject *dialog = picker.openDialog();
+    EXPECT_EQ(QGuiApplication::topLevelWindows().size(), 1) << "the choice opened a window of its own";
+    auto *paper = dialog->property("background").value<QQuickItem *>();
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->window(), &window);
+    const QImage shown = window.grabWindow();
+    const QRectF box = paper->mapRectToScene(QRectF(0, 0, paper->width(), paper->height())).adjusted(8, 8, -8, -8);
+    qsizetype light = 0, all = 0;
+    for (int y = int(box.top()); y < int(box.bottom()); y += 3)
+        for (int x = int(box.left()); x < int(box.right()); x += 3, ++all)
+            light += QColor(shown.pixel(x, y)).lightness() > 200;
+    EXPECT_GT(light, all * 3 / 4) << "of " << all << " pixels of the dialog's paper only " << light << " are light";
+    auto *title = dialog->findChild<QQuickItem *>(QStringLiteral("shareTitle"));
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->isVisible());
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Share"));
-    QObject *button = picker.openWindow()->findChild<QObject *>(QStringLiteral("copyPath"));
+    auto *fileName = dialog->findChild<QQuickItem *>(QStringLiteral("shareFileName"));
+    ASSERT_TRUE(fileName);
+    EXPECT_EQ(fileName->property("text").toString(), QStringLiteral("report.pdf"));
+    QObject *button = dialog->findChild<QObject *>(QStringLiteral("copyPath"));
     ASSERT_TRUE(button);
     QMetaObject::invokeMethod(button, "clicked");
     ASSERT_TRUE(waitUntil([&] { return running.done; }));
@@ -177,37 +194,34 @@ TEST_F(QuickPlatformTest, TheShareChoiceListsTheActionsAndReturnsThePickedOne)
     EXPECT_EQ(*running.result, DesktopShareAction::copyPath);
 }
 
-// The share choice by the keyboard alone: it opens on its first choice with the focus ring shown,
-// Escape is a cancel, and Return answers the choice Tab moved to.
+// The share choice by the keyboard alone, each time it opens: on its first choice with the focus
+// ring shown, Escape is a cancel, and Return answers the choice Tab moved to (Cancel too).
 TEST_F(QuickPlatformTest, TheShareChoiceIsAnsweredByTheKeyboard)
 {
     QuickShareActionPicker picker(engine);
-    const auto pick = [&](const std::function<void(QQuickWindow *)> &keys) {
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+    const auto pick = [&](const QList<Qt::Key> &keys) {
         auto running = std::make_shared<Running<std::optional<DesktopShareAction>>>();
         QCoro::Task<> kept = keep(picker.pickAction({QStringLiteral("/tmp/x/report.pdf"), QString(), QString()}), running.get());
-        EXPECT_TRUE(waitUntil([&] { return picker.openWindow() != nullptr; }));
-        auto *shown = qobject_cast<QQuickWindow *>(picker.openWindow());
-        EXPECT_TRUE(shown);
-        if (!shown)
-            return std::optional<DesktopShareAction>();
-        shown->requestActivate();
         QQuickItem *ring = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            QQuickItem *focused = shown->activeFocusItem();
+            QQuickItem *focused = window.activeFocusItem();
             ring = focused ? focused->findChild<QQuickItem *>(QStringLiteral("focusRing")) : nullptr;
-            return focused && focused->objectName() == QLatin1String("openFile") && ring && ring->isVisible();
-        })) << "the first choice holds the keyboard with its ring";
-        keys(shown);
+            return picker.openDialog() && picker.openDialog()->property("opened").toBool() && focused
+                   && focused->objectName() == QLatin1String("openFile") && ring && ring->isVisible();
+        })) << "the first choice holds the keyboard with its ring; the focus is on "
+            << (window.activeFocusItem() ? window.activeFocusItem()->metaObject()->className() + std::string(" ") + window.activeFocusItem()->objectName().toStdString() : std::string("nothing"))
+            << (ring ? (ring->isVisible() ? " ring shown" : " ring hidden") : " no ring");
+        for (const Qt::Key key : keys)
+            QTest::keyClick(&window, key);
         EXPECT_TRUE(waitUntil([&] { return running->done; }));
+        EXPECT_TRUE(waitUntil([&] { return !picker.openDialog(); }));
         return running->result ? *running->result : std::optional<DesktopShareAction>();
     };
-    EXPECT_EQ(pick([](QQuickWindow *w) { QTest::keyClick(w, Qt::Key_Escape); }), std::nullopt);
-    EXPECT_EQ(pick([](QQuickWindow *w) {
-                  QTest::keyClick(w, Qt::Key_Tab);
-                  QTest::keyClick(w, Qt::Key_Tab);
-                  QTest::keyClick(w, Qt::Key_Return);
-              }),
-              DesktopShareAction::copyPath);
+    EXPECT_EQ(pick({Qt::Key_Escape}), std::nullopt);
+    EXPECT_EQ(pick({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}), DesktopShareAction::copyPath);
+    EXPECT_EQ(pick({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}), std::nullopt);
 }
 
 namespace {

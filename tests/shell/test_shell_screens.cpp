@@ -86,6 +86,22 @@ void screenshot(QmlSmoke &smoke, const QString &name)
     quick_view::screenshot(smoke, QStringLiteral("startup-"), name);
 }
 
+// The button named `button` is written readably on its fill (the style's highlighted button takes
+// the dark theme's pale accent under white text, 1.6:1) and, given the keyboard, shows the ring.
+void expectLegibleButton(QmlSmoke &smoke, const QString &button)
+{
+    auto *item = qobject_cast<QQuickItem *>(smoke.find(button));
+    ASSERT_NE(item, nullptr);
+    item->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(quick_view::atRest(smoke.window()));
+    const screen_audit::Scene scene(smoke.window());
+    QStringList faults = scene.unmarkedFocus();
+    for (const QString &fault : scene.lowContrast())
+        if (fault.contains(QStringLiteral("(in ") + button + QLatin1Char(')')))
+            faults.append(fault);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 // The start-up's database with its recovery held until the test releases it; everything else
 // goes to the real one.
 class HeldRecovery final : public StartupDatabase
@@ -384,6 +400,7 @@ TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserI
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(setAside))) << text.toStdString();
     EXPECT_EQ(runTask(database->players().getAllPlayers()).size(), 1);
     screenshot(smoke, QStringLiteral("recovery-notice"));
+    ASSERT_NO_FATAL_FAILURE(expectLegibleButton(smoke, QStringLiteral("recoveryOkButton")));
 
     // Escape closes the notice.
     quick_view::press(smoke, Qt::Key_Escape);
@@ -467,6 +484,7 @@ TEST_F(ShellScreensTest, ARestoreFromBackupsReplacesTheGuidelinesWithThePlayerLi
               QStringLiteral("Found 2 profile(s) from a previous install of Tarvex.\n\nRestore them?"));
     EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen")))) << "the guidelines were never accepted";
     screenshot(smoke, QStringLiteral("restore-offer"));
+    ASSERT_NO_FATAL_FAILURE(expectLegibleButton(smoke, QStringLiteral("restoreButton")));
 
     click(smoke, smoke.find(QStringLiteral("restoreButton")));
     ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));

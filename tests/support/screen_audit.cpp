@@ -51,6 +51,35 @@ QRectF sceneBox(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// A text field that can be typed into: it marks the focus by its caret and a thicker underline
+// alone, which hardly stand out from its own line, so the focus ring goes round it as round any
+// control.
+bool isTypedInto(const QQuickItem *control)
+{
+    return (control->inherits("QQuickTextInput") || control->inherits("QQuickTextEdit")) && !control->property("readOnly").toBool();
+}
+
+// Whether a focus ring shows round `control`: one of its own, or one that an item round it draws
+// over its whole box.
+bool ringShownRound(const QQuickItem *control)
+{
+    const auto shownRing = [](const QQuickItem *ring) { return ring->isVisible() && ring->objectName() == QLatin1String("focusRing"); };
+    // Its own: among the items it draws (a ring put in by code has no QObject parent there).
+    const std::function<bool(const QQuickItem *)> holdsRing = [&](const QQuickItem *item) {
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [&](const QQuickItem *child) { return shownRing(child) || holdsRing(child); });
+    };
+    if (holdsRing(control))
+        return true;
+    const QRectF box = sceneBox(control).adjusted(1, 1, -1, -1);
+    int levels = 0;
+    for (const QQuickItem *up = control->parentItem(); up && levels < 3; up = up->parentItem(), ++levels)
+        for (const QQuickItem *child : up->childItems())
+            if (shownRing(child) && sceneBox(child).contains(box))
+                return true;
+    return false;
+}
+
 // Where a text's glyphs are drawn, in the scene. A Text's bounding box is its laid-out lines
 // aligned in its whole width and height, without its padding: a label with padding (a dialog's
 // title) draws them that far inside.
@@ -212,9 +241,13 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
     // A popup hides what lies under it; so does a fill over the whole window.
     if (item->inherits("QQuickPopupItem") && meaningful(clipped))
         cover(item, clipped, false);
+    // A popup's dim (a fill of the popup layer) says that what lies beneath waits: the platform's
+    // dialogs dim by half of a shadow, a shade lighter than the style's own dim.
     if (item->inherits("QQuickRectangle")) {
         const QColor fill = item->property("color").value<QColor>();
-        if (fill.alphaF() * opacity >= 0.5 && clipped.width() * clipped.height() >= 0.95 * m_windowBox.width() * m_windowBox.height())
+        const bool dim = item->parentItem() && item->parentItem()->inherits("QQuickOverlay");
+        if (fill.alphaF() * opacity >= (dim ? 0.45 : 0.5)
+            && clipped.width() * clipped.height() >= 0.95 * m_windowBox.width() * m_windowBox.height())
             cover(item, clipped, true);
     }
 
@@ -361,6 +394,11 @@ QStringList Scene::unmarkedFocus() const
     const QQuickItem *control = m_window->activeFocusItem();
     while (control && !isControl(control))
         control = control->parentItem();
+    if (control && isTypedInto(control) && control->hasActiveFocus()) {
+        if (ringShownRound(control))
+            return {};
+        return {describe(control) + QStringLiteral(" has the keyboard's focus without a focus ring (a caret and an underline alone)")};
+    }
     if (!control || !control->property("visualFocus").toBool() || control->inherits("QQuickTextInput")
         || control->inherits("QQuickTextEdit"))
         return {};
@@ -632,6 +670,8 @@ QString focusMarkMissing(QQuickWindow *window)
     if (!holder)
         return QStringLiteral("nothing has the focus");
     QQuickItem *control = controlOf(holder);
+    if (isTypedInto(control))
+        return ringShownRound(control) ? QString() : describe(control) + QStringLiteral(": holds the focus with no focus ring round it (a caret and an underline alone)");
     if (control->inherits("QQuickTextInput") || control->inherits("QQuickTextEdit"))
         return {};
     const QRectF box = sceneBox(control);
@@ -699,7 +739,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     // tint) from how they look without the focus, as many as a line along half its edge would
     // colour. What the next control's own mark changes round it is left out (`nextBox`), unless
     // the next item holds this one.
-    // A text field shows it with its caret; a control that moved meanwhile is not judged.
+    // A text field is judged by its ring (checkRing); a control that moved meanwhile is not judged.
     const auto checkMark = [&](QQuickItem *item, const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture,
                                const QRectF &nextBox) {
         QQuickItem *control = controlOf(item);
@@ -723,6 +763,18 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         }
     };
 
+    // A text field shows it by the ring, judged while it holds the focus (its caret is no mark).
+    const auto checkRing = [&](QQuickItem *item) {
+        QQuickItem *control = item ? controlOf(item) : nullptr;
+        if (!control || !isTypedInto(control) || ringShownRound(control))
+            return;
+        const QString fault = describe(control) + QStringLiteral(": holds the focus with no focus ring (a caret and an underline alone)");
+        if (!walk.unmarked.contains(fault))
+            walk.unmarked.append(fault);
+    };
+    if (startsInChain)
+        checkRing(current);
+
     // The item the chain came round to is judged after one more Tab.
     bool judgeAndStop = false;
     for (int tab = 0; tab < maxTabs; ++tab) {
@@ -734,6 +786,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         QCoreApplication::processEvents();
         current = window->activeFocusItem();
         QImage next = settledPicture(window, current);
+        checkRing(current);
         if (before && before != current && cameByTab)
             checkMark(before, beforeBox, picture, next, current ? sceneBox(current) : QRectF());
         picture = std::move(next);

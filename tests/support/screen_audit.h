@@ -6,8 +6,8 @@
 //   when it belongs neither to that page nor to the popup layer;
 // - a text cut with an ellipsis;
 // - a tooltip still shown while its control has neither the pointer nor the keyboard focus;
-// - a control that has the keyboard's focus without the focus ring round it (a text field marks
-//   it with its caret);
+// - a control that has the keyboard's focus without the focus ring round it (a text field too: its
+//   caret and underline hardly show it);
 // - a text (what a field holds included) whose colour stands out from what is drawn behind it by
 //   less than WCAG AA asks (4.5:1; 3:1 for large text: 24 px, or 18.66 px bold).
 // Items are taken in paint order (children by z, then declaration); a popup, or a fill that
@@ -103,7 +103,9 @@ namespace screen_audit {
 // A reached control is marked when, round it, enough pixels changed clearly between the moment it
 // held the focus and the moment Tab had taken the focus on (by a quarter of a channel's range, as
 // many as a line along half its edge would colour: a focus ring, not a ripple's faint tint). A
-// text field marks it with its caret. `focusMarkMissing` below asks more: a mark of 3:1.
+// text field that can be typed into is marked when the focus ring shows round it while it holds
+// the focus (its caret and underline are no mark). `focusMarkMissing` below asks more: a mark of
+// 3:1.
 // TARVEX_TAB_WALK_DIR keeps both looks of each control found unmarked.
 struct TabWalk
 {
@@ -131,7 +133,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs = 250);
 
 // Whether the control that holds the focus now shows it: the same judgement by pixels as the walk's,
 // from its look now and once Tab took the focus on (Shift+Tab then gives it back). Empty when it
-// does (a text field by its caret), else what is wrong.
+// does (a text field by the focus ring round it), else what is wrong.
 QString focusMarkMissing(QQuickWindow *window);
 
 // The texts of the top-most layer that stand outside the window, or outside the viewport of a

@@ -136,18 +136,17 @@ LightDialog {
                 onClicked: dialog.reject()
                 FocusRing { shown: cancelButton.visualFocus }
             }
-            Button {
+            FilledButton {
                 id: okButton
+                ringInside: false
                 objectName: "confirmRange"
                 text: "OK"
                 enabled: dialog.picker.complete
-                highlighted: true
-                Material.accent: Colors.slate
+                fill: Colors.slate
                 onClicked: {
                     dialog.rangeConfirmed()
                     dialog.accept()
                 }
-                FocusRing { shown: okButton.visualFocus }
             }
         }
     }

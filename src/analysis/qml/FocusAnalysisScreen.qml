@@ -73,8 +73,9 @@ Page {
                 spacing: 0
                 Repeater {
                     model: ["Full", "Trimmed"]
-                    delegate: Button {
+                    delegate: FilledButton {
                         id: segment
+                        ringInside: false
                         required property string modelData
                         required property int index
                         objectName: "viewToggle" + segment.modelData
@@ -82,10 +83,9 @@ Page {
                         text: segment.modelData
                         flat: !segment.selected
                         highlighted: segment.selected
-                        Material.accent: Colors.focusIndigo
+                        fill: Colors.focusIndigo
                         font.pixelSize: Responsive.smallTextSize
                         onClicked: screen.analysis.showFullTimeline = (segment.index === 0) // qmllint disable unqualified
-                        FocusRing { shown: segment.visualFocus }
                     }
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Announce
@@ -43,17 +44,11 @@ ToolButton {
         function onCloseMenuRequested() { menu.close() }
     }
 
-    Menu {
+    LegibleMenu {
         id: menu
         objectName: "announcementMenu"
         y: root.height
         width: 320
-        // The keyboard stays in the menu until it is closed (Escape, or a press outside it);
-        // the screen stays in full view behind it.
-        modal: true
-        dim: false
-        // Opens with the keyboard on its first entry, marked.
-        onOpened: enableSwitch.forceActiveFocus(Qt.TabFocusReason)
 
         readonly property bool live: root.controls.menuLive
 
@@ -232,20 +227,20 @@ ToolButton {
                 }
             }
         }
-        // 10
+        // 10: the whole error, on as many lines as it takes, in a red that reads on the menu's paper.
         Item {
             width: menu.width
-            height: root.entryHeight
+            height: Math.max(root.entryHeight, errorLine.implicitHeight + 2 * Responsive.tinyPadding)
             Label {
+                id: errorLine
                 objectName: "errorLine"
                 textFormat: Text.PlainText
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
+                x: 16
+                width: parent.width - 32
+                anchors.verticalCenter: parent.verticalCenter
+                wrapMode: Text.Wrap
                 text: root.controls.errorLine
-                color: Colors.stopRed
+                color: menu.Material.theme === Material.Dark ? Colors.exitRed : Colors.deepRed
                 font.pixelSize: Responsive.captionSize
             }
         }

@@ -120,7 +120,7 @@ Popup {
             text: numberField.label
             font.pixelSize: Responsive.smallTextSize
         }
-        TextField {
+        LegibleTextField {
             id: numberInput
             objectName: "field_" + numberField.fieldName
             Layout.fillWidth: true
@@ -128,7 +128,7 @@ Popup {
             font.pixelSize: Responsive.bodySize
             text: sheet.panel.fields[numberField.fieldName] // qmllint disable unqualified
             onTextEdited: sheet.panel.setFieldText(numberField.fieldName, text) // qmllint disable unqualified
-            FocusRing { shown: numberInput.activeFocus }
+            ringInside: false
         }
     }
 

@@ -56,9 +56,13 @@ Popup {
         }
     }
     onClosed: menu.dropdown.close()
-    // The keyboard works in the dropdown at once, on its first control, marked; Escape closes it
-    // wherever it is placed.
-    onOpened: if (!KeyboardNavigation.focusInto(content, false)) content.forceActiveFocus(Qt.PopupFocusReason)
+    // The keyboard works in the dropdown at once, marked, on the first control below the header:
+    // never on the header's "Disconnect", which ends the link a Return that only meant to go on
+    // would (Shift+Tab reaches it). Escape closes it wherever it is placed.
+    onOpened: {
+        if (!KeyboardNavigation.focusInto(bodyColumn, false) && !KeyboardNavigation.focusInto(content, false))
+            content.forceActiveFocus(Qt.PopupFocusReason)
+    }
     onAboutToShow: {
         if (!menu.dropdown.isOpen)
             menu.dropdown.open()

@@ -71,7 +71,7 @@ Popup {
             }
         }
         Label { text: "IP Address"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
-        TextField {
+        LegibleTextField {
             id: addressField
             objectName: "settingsAddress"
             Layout.fillWidth: true
@@ -81,7 +81,7 @@ Popup {
             placeholderTextColor: Colors.grey500
         }
         Label { text: "Port"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
-        TextField {
+        LegibleTextField {
             id: portField
             objectName: "settingsPort"
             Layout.fillWidth: true

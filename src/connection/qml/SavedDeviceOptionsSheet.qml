@@ -187,7 +187,7 @@ Item {
         ColumnLayout {
             anchors.fill: parent
             spacing: Responsive.tinyPadding
-            TextField {
+            LegibleTextField {
                 id: nameField
                 objectName: "renameField"
                 Layout.fillWidth: true

@@ -41,7 +41,7 @@ ColumnLayout {
         visible: section.dropdown.wifiPanelOpen && section.dropdown.wifiEnabled
         spacing: Responsive.tinyPadding
         Label { text: "Router SSID"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
-        TextField {
+        LegibleTextField {
             id: ssidField
             objectName: "wifiSsid"
             Layout.fillWidth: true
@@ -59,7 +59,7 @@ ColumnLayout {
             }
         }
         Label { text: "Password"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
-        TextField {
+        LegibleTextField {
             id: passwordField
             objectName: "wifiPassword"
             Layout.fillWidth: true

@@ -64,7 +64,7 @@ Dialog {
         }
     }
 
-    contentItem: Flickable {
+    contentItem: Flickable { // qmllint disable deferred-property-id
         clip: true
         contentHeight: contentItem.childrenRect.height
         implicitHeight: contentHeight
@@ -142,8 +142,14 @@ Dialog {
                         font.pixelSize: Responsive.smallTextSize
                     }
                     RoundButton {
+                        id: fewerShots
                         objectName: "fewerShots"
                         anchors.verticalCenter: parent.verticalCenter
+                        // An icon alone: the ring marks it under the keys, its name shows in a tip.
+                        Accessible.name: "Fewer Shots"
+                        ToolTip.visible: fewerShots.visualFocus || fewerShots.hovered
+                        ToolTip.text: fewerShots.Accessible.name
+                        FocusRing { shown: fewerShots.visualFocus; inside: true; targetRadius: fewerShots.width / 2 }
                         enabled: dialog.start.canDecrementShots
                         text: Icons.remove
                         font.family: "Material Icons"
@@ -159,8 +165,14 @@ Dialog {
                         font.weight: Font.Bold
                     }
                     RoundButton {
+                        id: moreShots
                         objectName: "moreShots"
                         anchors.verticalCenter: parent.verticalCenter
+                        // An icon alone: the ring marks it under the keys, its name shows in a tip.
+                        Accessible.name: "More Shots"
+                        ToolTip.visible: moreShots.visualFocus || moreShots.hovered
+                        ToolTip.text: moreShots.Accessible.name
+                        FocusRing { shown: moreShots.visualFocus; inside: true; targetRadius: moreShots.width / 2 }
                         enabled: dialog.start.canIncrementShots
                         text: Icons.add
                         font.family: "Material Icons"

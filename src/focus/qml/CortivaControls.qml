@@ -135,10 +135,10 @@ Item {
         }
     }
 
-    Menu {
+    LegibleMenu {
         id: menu
         objectName: "cortivaMenu"
-        MenuItem {
+        LegibleMenuItem {
             objectName: "toggleFocusWidget"
             height: 48
             text: "Toggle Focus Widget"
@@ -150,7 +150,7 @@ Item {
             }
             onTriggered: control.part.toggleFocusOverlay()
         }
-        MenuItem {
+        LegibleMenuItem {
             objectName: "menuDisconnect"
             height: 48
             contentItem: Row {

@@ -74,7 +74,11 @@ Popup {
                     contentItem: MaterialIcon { name: Icons.tune; size: Responsive.iconSize; color: Colors.white }
                     onClicked: menu.open()
                     FocusRing { shown: menuButton.visualFocus; inside: true }
-                    Menu {
+                    // An icon alone: its name shows in a tip on focus or hover.
+                    Accessible.name: "Console Settings"
+                    ToolTip.visible: menuButton.visualFocus || menuButton.hovered
+                    ToolTip.text: menuButton.Accessible.name
+                    LegibleMenu {
                         id: menu
                         objectName: "consoleMenu"
                         y: menuButton.height
@@ -89,30 +93,30 @@ Popup {
                             }
                             return widest
                         }
-                        MenuItem {
+                        LegibleMenuItem {
                             text: "Show Raw Data"; checkable: true
                             checked: console_.consoleState !== null && console_.consoleState.showRawData
                             onTriggered: console_.consoleState.showRawData = !console_.consoleState.showRawData
                         }
-                        MenuItem {
+                        LegibleMenuItem {
                             text: "Show Formatted JSON"; checkable: true
                             checked: console_.consoleState !== null && console_.consoleState.showFormattedJson
                             onTriggered: console_.consoleState.showFormattedJson = !console_.consoleState.showFormattedJson
                         }
-                        MenuItem {
+                        LegibleMenuItem {
                             text: "Shots Only"; checkable: true
                             checked: console_.consoleState !== null && console_.consoleState.shotsOnly
                             onTriggered: console_.consoleState.shotsOnly = !console_.consoleState.shotsOnly
                         }
-                        MenuItem {
+                        LegibleMenuItem {
                             text: "Auto Scroll"; checkable: true
                             checked: console_.consoleState !== null && console_.consoleState.autoScroll
                             onTriggered: console_.consoleState.autoScroll = !console_.consoleState.autoScroll
                         }
                         MenuSeparator {}
-                        MenuItem { text: "Clear Filter"; onTriggered: console_.consoleState.filterText = "" }
+                        LegibleMenuItem { text: "Clear Filter"; onTriggered: console_.consoleState.filterText = "" }
                         MenuSeparator {}
-                        MenuItem {
+                        LegibleMenuItem {
                             objectName: "adminPanelItem"
                             text: "Admin Panel"
                             onTriggered: {
@@ -144,21 +148,19 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: Responsive.smallPadding
-            Button {
+            FilledButton {
                 id: gridSwitch
                 objectName: "gridSwitch"
                 text: "Grid"
                 highlighted: console_.consoleState !== null && console_.consoleState.gridView
                 onClicked: console_.consoleState.gridView = true
-                FocusRing { shown: gridSwitch.visualFocus; inside: true }
             }
-            Button {
+            FilledButton {
                 id: consoleSwitch
                 objectName: "consoleSwitch"
                 text: "Console"
                 highlighted: console_.consoleState !== null && !console_.consoleState.gridView
                 onClicked: console_.consoleState.gridView = false
-                FocusRing { shown: consoleSwitch.visualFocus; inside: true }
             }
             Item { Layout.fillWidth: true }
             Label {

@@ -88,7 +88,7 @@ Drawer {
                 spacing: Responsive.smallPadding
                 Repeater {
                     model: sheet.sheetState ? sheet.sheetState.presets : []
-                    delegate: Button {
+                    delegate: FilledButton {
                         id: preset
                         required property var modelData
                         objectName: "ledPreset_" + preset.modelData.name
@@ -97,7 +97,6 @@ Drawer {
                         text: preset.modelData.name + "\n" + preset.modelData.value + "%"
                         highlighted: preset.modelData.selected
                         onClicked: if (sheet.sheetState) sheet.sheetState.setPreset(preset.modelData.value) // qmllint disable unqualified
-                        FocusRing { shown: preset.visualFocus; inside: true }
                     }
                 }
             }

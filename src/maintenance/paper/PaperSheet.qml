@@ -146,14 +146,12 @@ Drawer {
                         onClicked: if (sheet.sheetState) sheet.sheetState.applyPaperTime()
                         FocusRing { shown: applyV1.visualFocus; inside: true }
                     }
-                    Button {
+                    FilledButton {
                         id: applyV2
                         objectName: "applyV2"
                         text: "Apply V2"
-                        highlighted: true
                         enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
                         onClicked: if (sheet.sheetState) sheet.sheetState.applyStepTime()
-                        FocusRing { shown: applyV2.visualFocus; inside: true }
                     }
                 }
             }

@@ -91,8 +91,6 @@ Dialog {
             placeholderText: "New code"
             echoMode: TextInput.Password
             passwordCharacter: "•"
-            // The caret alone hardly shows where the keyboard is in a hidden field.
-            FocusRing { shown: newField.activeFocus; inside: true; targetRadius: 2 }
             onAccepted: repeatField.forceActiveFocus(Qt.TabFocusReason)
         }
         LegibleTextField {
@@ -103,7 +101,6 @@ Dialog {
             placeholderText: "Repeat the new code"
             echoMode: TextInput.Password
             passwordCharacter: "•"
-            FocusRing { shown: repeatField.activeFocus; inside: true; targetRadius: 2 }
             onAccepted: dialog.submit()
         }
         LegibleTextField {
@@ -114,7 +111,6 @@ Dialog {
             placeholderText: dialog.fieldLabel
             echoMode: TextInput.Password
             passwordCharacter: "•"
-            FocusRing { shown: field.activeFocus; inside: true; targetRadius: 2 }
             onAccepted: dialog.submit()
         }
         Label {
@@ -141,15 +137,12 @@ Dialog {
             onClicked: dialog.reject()
             FocusRing { shown: cancelButton.visualFocus; inside: true }
         }
-        Button {
+        FilledButton {
             id: acceptButton
             objectName: "codeAccept"
             text: dialog.setup ? "Set Code" : dialog.acceptText
-            highlighted: true
-            // The window's dark accent is too light under the button's white text.
-            Material.accent: Colors.deepBlue
+            fill: Colors.deepBlue
             onClicked: dialog.submit()
-            FocusRing { shown: acceptButton.visualFocus; inside: true }
         }
     }
 }

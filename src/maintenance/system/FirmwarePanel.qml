@@ -75,16 +75,14 @@ ColumnLayout {
                 color: Colors.captionGrey
                 wrapMode: Text.Wrap
             }
-            Button {
+            FilledButton {
                 id: update
                 objectName: "updateFirmware"
                 Layout.fillWidth: true
                 visible: panel.panelState !== null && panel.panelState.updateAvailable
                 enabled: panel.panelState !== null && panel.panelState.updateEnabled
-                highlighted: true
                 text: "UPDATE FIRMWARE"
                 onClicked: confirmation.open()
-                FocusRing { shown: update.visualFocus; inside: true }
             }
             Label {
                 Layout.fillWidth: true
@@ -239,16 +237,14 @@ ColumnLayout {
                     onClicked: if (panel.panelState) panel.panelState.dismiss()
                     FocusRing { shown: dismiss.visualFocus; inside: true }
                 }
-                Button {
+                FilledButton {
                     id: retry
                     objectName: "firmwareRetry"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: "Retry"
-                    highlighted: true
                     enabled: panel.panelState !== null && panel.panelState.isConnected
                     onClicked: confirmation.open()
-                    FocusRing { shown: retry.visualFocus; inside: true }
                 }
             }
         }

@@ -68,7 +68,7 @@ Dialog {
         signal edited(string text)
 
         spacing: 0
-        TextField {
+        LegibleTextField {
             id: input
             Layout.fillWidth: true
             placeholderText: formField.label
@@ -79,8 +79,6 @@ Dialog {
             Accessible.name: formField.label
             onTextEdited: formField.edited(input.text)
             onActiveFocusChanged: if (activeFocus) dialog.reveal(formField) // qmllint disable unqualified
-            // The style's underline alone hardly changes with the focus on the light card.
-            FocusRing { shown: input.activeFocus; inside: true; targetRadius: 2 }
 
             MaterialIcon {
                 id: fieldIcon
@@ -201,7 +199,7 @@ Dialog {
                         Layout.fillWidth: true
                         Repeater {
                             model: [{ label: "Male", male: true }, { label: "Female", male: false }]
-                            delegate: Button {
+                            delegate: FilledButton {
                                 id: segment
                                 required property var modelData
                                 objectName: "category" + segment.modelData.label
@@ -211,11 +209,10 @@ Dialog {
                                 checkable: true
                                 checked: dialog.form.isMale === segment.modelData.male // qmllint disable unqualified
                                 highlighted: segment.checked
-                                Material.accent: Colors.slate
+                                fill: Colors.slate
                                 onClicked: dialog.form.isMale = segment.modelData.male // qmllint disable unqualified
                                 onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
                                 // Inside: the form's scrolling view clips at the segment's left edge.
-                                FocusRing { shown: segment.visualFocus; inside: true; targetRadius: 2 }
                             }
                         }
                     }
@@ -350,17 +347,16 @@ Dialog {
             Keys.onReturnPressed: dialog.form.cancel()
             FocusRing { shown: cancelButton.visualFocus; targetRadius: 2 }
         }
-        Button {
+        FilledButton {
             id: addButton
+            ringInside: false
             objectName: "addPlayerConfirmButton"
             text: dialog.form.busy ? "" : "Add Player"
             font.capitalization: Font.MixedCase
-            highlighted: true
             enabled: !dialog.form.busy
-            Material.accent: Colors.slate
+            fill: Colors.slate
             onClicked: dialog.form.submit()
             Keys.onReturnPressed: dialog.form.submit()
-            FocusRing { shown: addButton.visualFocus; targetRadius: 2 }
             BusyIndicator {
                 anchors.centerIn: parent
                 height: parent.height * 0.7

@@ -152,9 +152,10 @@ Item {
                 Accessible.name: row.title + ": " + row.detail
                 // Enter on a written file's row shares it, as its share button does.
                 Keys.onReturnPressed: if (row.sharePath !== "") dialogs.exchange.share(row.sharePath) // qmllint disable unqualified
+                // The ring inside the row: the list clips what stands outside its rows.
                 background: Rectangle {
                     color: "transparent"
-                    FocusRing { shown: row.visualFocus || row.ListView.isCurrentItem && resultRows.activeFocus } // qmllint disable unqualified
+                    FocusRing { shown: row.visualFocus || row.ListView.isCurrentItem && resultRows.activeFocus; inside: true } // qmllint disable unqualified
                 }
                 contentItem: RowLayout { // qmllint disable deferred-property-id
                     spacing: Responsive.smallPadding

@@ -47,7 +47,7 @@ Dialog {
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Responsive.smallPadding
 
-        TextField {
+        LegibleTextField {
             id: pinField
             objectName: "pinField"
             Layout.fillWidth: true
@@ -62,8 +62,9 @@ Dialog {
             leftPadding: lockIcon.width + Responsive.smallPadding
             Accessible.name: dialog.pin.fieldLabel
             onAccepted: dialog.pin.enter(pinField.text)
-            // The caret alone hardly shows where the keyboard is in a hidden field.
-            FocusRing { shown: pinField.activeFocus; targetRadius: 2 }
+            // The caret alone hardly shows where the keyboard is in a hidden field: the ring
+            // stands round the field, clear of the lock icon.
+            ringInside: false
 
             MaterialIcon {
                 id: lockIcon

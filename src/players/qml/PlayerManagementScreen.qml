@@ -142,7 +142,7 @@ Page {
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }
-            TextField {
+            LegibleTextField {
                 id: searchField
                 objectName: "searchField"
                 Layout.fillWidth: true
@@ -363,8 +363,8 @@ Page {
         width: Responsive.buttonHeight * 1.2
         height: width
         focusPolicy: Qt.StrongFocus
-        highlighted: true
-        Material.accent: Colors.accent
+        Material.background: Colors.accent
+        Material.foreground: Colors.white
         Accessible.name: "Add Player"
         ToolTip.visible: hovered || visualFocus
         ToolTip.text: "Add Player"

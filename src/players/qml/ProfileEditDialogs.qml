@@ -45,8 +45,13 @@ Item {
         maximumLength: 4
         inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
         font.pixelSize: Responsive.bodySize
-        // The caret alone hardly shows where the keyboard is in a hidden field.
-        FocusRing { shown: pinInput.activeFocus; inside: true; targetRadius: 2 }
+    }
+
+    component FieldLabel: Label {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        color: Colors.grey300
+        font.pixelSize: Responsive.smallTextSize
     }
 
     component DialogButtons: RowLayout {
@@ -70,9 +75,18 @@ Item {
         title: "Change PIN"
         onOpened: { newPin.text = ""; confirmPin.text = ""; newPin.forceActiveFocus() }
         onClosed: { newPin.text = ""; confirmPin.text = "" }
+        // Each field is named by a label of its own: a hint inside it goes as the first digit comes.
         contentItem: ColumnLayout { // qmllint disable deferred-property-id
-            PinField { id: newPin; objectName: "newPinField"; placeholderText: "New PIN (4 digits)" }
-            PinField { id: confirmPin; objectName: "confirmPinField"; placeholderText: "Confirm New PIN"; onAccepted: dialogs.profile.updatePin(newPin.text, confirmPin.text) }
+            spacing: Responsive.tinyPadding
+            FieldLabel { objectName: "newPinLabel"; text: "New PIN (4 digits)" }
+            PinField { id: newPin; objectName: "newPinField"; Accessible.name: "New PIN (4 digits)" }
+            FieldLabel { objectName: "confirmPinLabel"; Layout.topMargin: Responsive.smallPadding; text: "Confirm New PIN" }
+            PinField {
+                id: confirmPin
+                objectName: "confirmPinField"
+                Accessible.name: "Confirm New PIN"
+                onAccepted: dialogs.profile.updatePin(newPin.text, confirmPin.text)
+            }
         }
         footer: DialogButtons {
             confirmText: "Update"

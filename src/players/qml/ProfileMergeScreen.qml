@@ -141,7 +141,7 @@ Page {
         Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.merge.selected.length > 0 ? screen.merge.selected[0] : ""; font.bold: true; font.pixelSize: Responsive.subtitleSize }
         Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.merge.selected.length > 2 ? screen.merge.selected[2] : ""; color: Colors.grey500 }
         Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: "Enter this player's PIN to authorize the merge"; wrapMode: Text.Wrap }
-        TextField {
+        LegibleTextField {
             id: mergePin
             objectName: "mergePinField"
             Layout.fillWidth: true
@@ -151,7 +151,6 @@ Page {
             leftPadding: Responsive.iconSize
             rightPadding: Responsive.iconSize
             onAccepted: screen.merge.verifyPin(mergePin.text)
-            FocusRing { shown: mergePin.activeFocus; inside: true; targetRadius: 2 }
             MaterialIcon { anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; name: Icons.lock; size: Responsive.smallIconSize; color: Colors.grey500 }
             ToolButton {
                 id: eye
@@ -187,19 +186,18 @@ Page {
                 onClicked: screen.merge.back()
                 FocusRing { shown: pinBack.visualFocus; targetRadius: 2 }
             }
-            Button {
+            FilledButton {
                 id: verify
+                ringInside: false
                 objectName: "mergePinVerify"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Verify"
-                highlighted: true
                 // The dark theme's light accent is too pale under the white label.
-                Material.accent: Colors.deepBlue
+                fill: Colors.deepBlue
                 enabled: !screen.merge.checking
                 font.capitalization: Font.MixedCase
                 onClicked: screen.merge.verifyPin(mergePin.text)
-                FocusRing { shown: verify.visualFocus; targetRadius: 2 }
             }
         }
     }
@@ -340,16 +338,15 @@ Page {
         }
         Label { Layout.alignment: Qt.AlignHCenter; text: "Merge Complete"; font.bold: true; font.pixelSize: Responsive.titleSize }
         Label { objectName: "mergeDoneText"; textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: screen.merge.doneText; wrapMode: Text.Wrap }
-        Button {
+        FilledButton {
             id: doneButton
+            ringInside: false
             objectName: "mergeDoneButton"
             Layout.fillWidth: true
             text: "Done"
-            highlighted: true
-            Material.accent: Colors.deepBlue
+            fill: Colors.deepBlue
             font.capitalization: Font.MixedCase
             onClicked: screen.merge.finish()
-            FocusRing { shown: doneButton.visualFocus; targetRadius: 2 }
         }
     }
 

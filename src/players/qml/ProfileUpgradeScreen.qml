@@ -169,18 +169,17 @@ Page {
                 }
             }
 
-            Button {
+            FilledButton {
                 id: completeButton
+                ringInside: false
                 objectName: "completeProfileButton"
                 Layout.fillWidth: true
                 enabled: !screen.upgrade.submitting
-                highlighted: true
                 // The dark theme's light accent is too pale under the white label.
-                Material.accent: Colors.deepBlue
+                fill: Colors.deepBlue
                 text: screen.upgrade.submitting ? "" : "Complete Profile"
                 font.capitalization: Font.MixedCase
                 onClicked: screen.upgrade.submit()
-                FocusRing { shown: completeButton.visualFocus; targetRadius: 2 }
                 BusyIndicator {
                     anchors.centerIn: parent
                     height: parent.height * 0.6

@@ -18,14 +18,14 @@ ColumnLayout {
 
     spacing: Responsive.smallPadding
 
-    Button {
+    FilledButton {
         id: pieChartButton
+        ringInside: false
         objectName: "analysisPieChartButton"
         Layout.alignment: Qt.AlignRight
         visible: page.review.exports !== null
         focusPolicy: Qt.StrongFocus
-        highlighted: true
-        Material.accent: Colors.slate
+        fill: Colors.slate
         text: "Export Pie Chart Analysis"
         font.pixelSize: Responsive.smallTextSize
         icon.source: ""
@@ -46,7 +46,6 @@ ColumnLayout {
             }
         }
         onClicked: page.exportPieChartRequested()
-        FocusRing { shown: pieChartButton.visualFocus }
     }
 
     Rectangle {

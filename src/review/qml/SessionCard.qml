@@ -103,18 +103,17 @@ Pane {
             }
         }
 
-        Button {
+        FilledButton {
             id: actionButton
+            ringInside: false
             objectName: card.isComplete ? "viewDetailsButton" : "resumeSessionButton"
             Layout.fillWidth: true
             focusPolicy: Qt.StrongFocus
-            highlighted: true
-            Material.accent: card.isComplete ? Colors.captionGrey : Colors.successGreen
+            fill: card.isComplete ? Colors.captionGrey : Colors.successGreen
             text: card.isComplete ? "View Details" : "Resume Session"
             font.capitalization: Font.MixedCase
             onClicked: card.isComplete ? card.viewRequested(card.sessionId) : card.resumeRequested(card.sessionId)
             onActiveFocusChanged: if (activeFocus) card.ListView.view.positionViewAtIndex(card.index, ListView.Contain)
-            FocusRing { shown: actionButton.visualFocus; targetRadius: Responsive.cardRadius / 2 }
         }
     }
 }

@@ -218,9 +218,9 @@ Page {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Responsive.mediumPadding
         focusPolicy: Qt.StrongFocus
-        highlighted: true
+        Material.background: Colors.captionGrey
+        Material.foreground: Colors.white
         radius: height / 2
-        Material.accent: Colors.captionGrey
         text: "CLEAN EMPTY"
         icon.source: ""
         onClicked: screen.list.cleanEmptySessions()

@@ -145,14 +145,14 @@ Page {
                 glyph: Icons.moreVert
                 tip: "Export"
                 onClicked: exportMenu.open()
-                Menu {
+                LegibleMenu {
                     id: exportMenu
                     objectName: "exportMenu"
                     y: moreButton.height
                     width: Math.min(screen.width - 2 * Responsive.smallPadding, Responsive.buttonWidth * 3)
                     Repeater {
                         model: screen.exportActions
-                        delegate: MenuItem {
+                        delegate: LegibleMenuItem {
                             id: exportItem
                             required property var modelData
                             objectName: exportItem.modelData.name + "MenuItem"
@@ -303,12 +303,10 @@ Page {
         footer: Row {
             layoutDirection: Qt.RightToLeft
             padding: Responsive.tinyPadding
-            Button {
+            FilledButton {
                 id: csvOkButton
                 objectName: "csvSavedOkButton"
-                FocusRing { shown: csvOkButton.visualFocus; inside: true }
                 text: "OK"
-                highlighted: true
                 onClicked: screen.exports.dismissCsvSaved()
             }
         }

@@ -74,15 +74,12 @@ Dialog {
         layoutDirection: Qt.RightToLeft
         padding: Responsive.tinyPadding
         spacing: Responsive.tinyPadding
-        Button {
+        FilledButton {
             id: changeButton
-            FocusRing { shown: changeButton.visualFocus; inside: true }
             objectName: "changeModeConfirmButton"
             text: "Change Mode"
             font.capitalization: Font.MixedCase
-            highlighted: true
-            // The window's dark accent is too light under the button's white text.
-            Material.accent: Colors.deepBlue
+            fill: Colors.deepBlue
             onClicked: {
                 dialog.close()
                 dialog.screen.changeMode()

@@ -5,7 +5,7 @@ import Tarvex.Ui
 
 // Asks before a position's sighting is skipped. Only "Skip & Start Match" confirms; "Cancel" and
 // Escape close it without skipping, with the focus back on the control that opened it, and a press
-// outside does not close it.
+// outside does not close it. It opens on Cancel: a Return that only meant to go on skips nothing.
 Dialog {
     id: dialog
     required property string positionName
@@ -23,7 +23,7 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape
     onAboutToShow: dialog.accepting = false
-    onOpened: skipButton.forceActiveFocus(Qt.TabFocusReason)
+    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: dialog.accepting ? dialog.confirmed() : dialog.cancelled()
 
     FocusReturn { popup: dialog }

@@ -38,13 +38,11 @@ Page {
             wrapMode: Text.Wrap
         }
         Item { implicitHeight: Responsive.largePadding }
-        Button {
+        FilledButton {
             id: tryAgainButton
             objectName: "tryAgainButton"
-            FocusRing { shown: tryAgainButton.visualFocus; inside: true }
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Try Again")
-            highlighted: true
             focus: page.visible
             onClicked: ErrorBoundary.tryAgain()
         }

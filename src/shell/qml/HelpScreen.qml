@@ -64,7 +64,7 @@ Page {
             implicitHeight: search.implicitHeight + 2 * Responsive.tinyPadding
             color: Colors.slate
 
-            TextField {
+            LegibleTextField {
                 id: search
                 objectName: "helpSearchField"
                 anchors.fill: parent
@@ -81,11 +81,7 @@ Page {
                 bottomPadding: Responsive.tinyPadding
                 verticalAlignment: TextInput.AlignVCenter
                 onTextEdited: page.help.searchQuery = text
-                FocusRing {
-                    shown: search.activeFocus
-                    inside: true
-                    targetRadius: Responsive.cardRadius * 0.75
-                }
+                ringRadius: Responsive.cardRadius * 0.75
                 background: Rectangle {
                     color: Qt.rgba(1, 1, 1, 25 / 255)
                     radius: Responsive.cardRadius * 0.75

@@ -198,13 +198,12 @@ Item {
             layoutDirection: Qt.RightToLeft
             padding: Responsive.tinyPadding
             spacing: Responsive.tinyPadding
-            Button {
+            FilledButton {
                 id: restoreButton
+                ringInside: false
                 objectName: "restoreButton"
-                FocusRing { shown: restoreButton.visualFocus; inside: true }
                 text: "Restore"
                 font.capitalization: Font.MixedCase
-                highlighted: true
                 onClicked: root.app.restore()
             }
             Button {
@@ -250,12 +249,11 @@ Item {
         footer: Row {
             layoutDirection: Qt.RightToLeft
             padding: Responsive.tinyPadding
-            Button {
+            FilledButton {
                 id: recoveryOkButton
+                ringInside: false
                 objectName: "recoveryOkButton"
-                FocusRing { shown: recoveryOkButton.visualFocus; inside: true }
                 text: "OK"
-                highlighted: true
                 onClicked: root.app.dismissRecoveryNotice()
             }
         }

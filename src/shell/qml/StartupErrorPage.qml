@@ -52,14 +52,13 @@ Page {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
-        Button {
+        FilledButton {
             id: retryButton
+            ringInside: false
             objectName: "retryButton"
             focus: true
-            FocusRing { shown: retryButton.visualFocus; targetRadius: Responsive.cardRadius / 4 }
             Layout.alignment: Qt.AlignHCenter
             text: "Retry"
-            highlighted: true
             font.pixelSize: Responsive.bodySize
             font.capitalization: Font.MixedCase
             contentItem: Text {

@@ -138,14 +138,13 @@ ColumnLayout {
             FocusRing { shown: redo.visualFocus }
             onClicked: panel.marking.redoShots()
         }
-        Button {
+        FilledButton {
             id: confirm
+            ringInside: false
             objectName: "confirmMarkingsButton"
             Layout.fillWidth: true
-            highlighted: true
             enabled: panel.marking.allMarked
             text: "Confirm Markings"
-            FocusRing { shown: confirm.visualFocus }
             onClicked: if (panel.marking.confirmMarkings()) panel.confirmRequested()
         }
     }

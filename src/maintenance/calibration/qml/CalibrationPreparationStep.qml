@@ -133,14 +133,13 @@ ScrollView {
             columns: step.width < 500 ? 1 : 2
             columnSpacing: Responsive.smallPadding
             rowSpacing: Responsive.smallPadding
-            Button {
+            FilledButton {
                 id: startButton
+                ringInside: false
                 objectName: "startCalibrationButton"
                 Layout.fillWidth: true
                 enabled: step.preparation.isConnected
-                highlighted: true
                 text: "Start Calibration"
-                FocusRing { shown: startButton.visualFocus }
                 onClicked: step.preparation.startCalibration()
             }
             Button {

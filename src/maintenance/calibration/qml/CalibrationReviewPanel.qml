@@ -127,14 +127,13 @@ ScrollView {
             tone: Colors.danger
             text: panel.review.applyError
         }
-        Button {
+        FilledButton {
             id: apply
+            ringInside: false
             objectName: "applyCalibrationButton"
             Layout.fillWidth: true
-            highlighted: true
-            Material.accent: Colors.successGreen
+            fill: Colors.successGreen
             text: "Apply Calibration"
-            FocusRing { shown: apply.visualFocus }
             onClicked: panel.review.applyCalibration()
         }
         GridLayout {

@@ -100,14 +100,13 @@ ColumnLayout {
             FocusRing { shown: resetAll.visualFocus }
             onClicked: panel.shooting.resetAllShots()
         }
-        Button {
+        FilledButton {
             id: toMarking
+            ringInside: false
             objectName: "nextMarkHolesButton"
             Layout.fillWidth: true
-            highlighted: true
             enabled: panel.shooting.allShotsReceived
             text: "Next: Mark Holes"
-            FocusRing { shown: toMarking.visualFocus }
             onClicked: panel.shooting.goToMarking()
         }
     }

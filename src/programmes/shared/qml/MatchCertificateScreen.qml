@@ -192,31 +192,29 @@ Page {
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             spacing: Responsive.mediumPadding
-            // The window's dark accent is a pale blue under white text: these two take the slate
-            // that reads in both themes.
-            Material.accent: Colors.slate
             Item { Layout.fillWidth: true }
-            Button {
+            FilledButton {
                 id: saveButton
+                ringInside: false
                 objectName: "matchCertificateSaveButton"
+                // The slate reads under white text in both themes.
+                fill: Colors.slate
                 text: "Save"
-                highlighted: true
                 KeyNavigation.tab: shareButton
                 KeyNavigation.backtab: flick
-                FocusRing { shown: saveButton.visualFocus }
                 onClicked: page.certificate.save(certificateBox)
                 Keys.onReturnPressed: page.certificate.save(certificateBox)
                 Keys.onEnterPressed: page.certificate.save(certificateBox)
             }
             Item { Layout.fillWidth: true }
-            Button {
+            FilledButton {
                 id: shareButton
+                ringInside: false
                 objectName: "matchCertificateShareButton"
+                fill: Colors.slate
                 text: "Share"
-                highlighted: true
                 KeyNavigation.tab: backButton
                 KeyNavigation.backtab: saveButton
-                FocusRing { shown: shareButton.visualFocus }
                 onClicked: page.certificate.share(certificateBox)
                 Keys.onReturnPressed: page.certificate.share(certificateBox)
                 Keys.onEnterPressed: page.certificate.share(certificateBox)

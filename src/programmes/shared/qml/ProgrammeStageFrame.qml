@@ -102,14 +102,12 @@ Page {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
-        Button {
+        FilledButton {
             id: goBack
             objectName: "stageGoBackButton"
             Layout.alignment: Qt.AlignHCenter
             text: "Go Back"
             font.capitalization: Font.MixedCase
-            highlighted: true
-            FocusRing { shown: goBack.visualFocus; inside: true }
             onClicked: frame.backRequested()
             Keys.onReturnPressed: frame.backRequested()
         }

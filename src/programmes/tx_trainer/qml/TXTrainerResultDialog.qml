@@ -160,10 +160,9 @@ Dialog {
 
     footer: Item {
         implicitHeight: actionButton.implicitHeight + 2 * Responsive.mediumPadding
-        Button {
+        FilledButton {
             id: actionButton
             objectName: "txTrainerResultButton"
-            FocusRing { shown: actionButton.visualFocus; inside: true }
             anchors.centerIn: parent
             width: parent.width - 2 * Responsive.mediumPadding
             text: dialog.outcome.button
@@ -184,14 +183,15 @@ Dialog {
                     anchors.verticalCenter: parent.verticalCenter
                     name: Icons[dialog.outcome.buttonIcon] ?? ""
                     size: Responsive.smallIconSize
-                    color: actionButton.palette.buttonText
+                    color: Colors.white
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: actionButton.text
                     textFormat: Text.PlainText
                     font: actionButton.font
-                    color: dialog.outcome.darkButton ? Colors.white : actionButton.palette.buttonText
+                    // White on either fill: the deep blue, or the programme's dark accent.
+                    color: Colors.white
                 }
                 }
             }
