@@ -470,14 +470,22 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         EXPECT_FALSE(isOpen(*smoke, "deleteDeviceConfirm"));
         EXPECT_TRUE(isOpen(*smoke, "connectionDropdown")) << "the dropdown stays behind its sheet";
 
-        // The star: Lane 12 becomes a favourite and heads the list.
+        // The star by the keyboard: Lane 12 becomes a favourite and heads the list, and the
+        // keyboard goes with it to the star of its card in the new place.
         QQuickItem *rifle = card(QStringLiteral("Lane 12"));
         ASSERT_NE(rifle, nullptr);
+        ASSERT_GT(titles().indexOf(QStringLiteral("Lane 12")), 0);
         reveal(rifle);
-        click(*smoke, findItem(rifle, QStringLiteral("cardFavorite")));
+        findItem(rifle, QStringLiteral("cardFavorite"))->forceActiveFocus(Qt::TabFocusReason);
+        key(*smoke, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return titles().first() == QStringLiteral("Lane 12"); }));
         EXPECT_EQ(dropdown.cards()->data(dropdown.cards()->index(0), SavedDeviceCardModel::SectionRole).toString(),
                   QStringLiteral("Favorites"));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *moved = anywhere(*smoke, "savedDevice0");
+            QQuickItem *star = moved ? findItem(moved, QStringLiteral("cardFavorite")) : nullptr;
+            return star && star->hasActiveFocus();
+        })) << "the focus is on " << (smoke->window()->activeFocusItem() ? smoke->window()->activeFocusItem()->objectName().toStdString() : "nothing");
 
         // Disconnect closes the dropdown and ends the link.
         click(*smoke, anywhere(*smoke, "dropdownDisconnect"));

@@ -54,6 +54,14 @@ Popup {
             else
                 menu.close()
         }
+        // The star's card is made anew in its new place: the keyboard, left on no control as the
+        // old card went, goes on to that card's star.
+        function onFavoriteMoved(row) {
+            const holder = menu.Window.activeFocusItem
+            const entry = row >= 0 ? cardRepeater.itemAt(row) : null
+            if (entry && !(holder && holder.activeFocusOnTab && holder.visible))
+                entry.focusStar()
+        }
     }
     onClosed: menu.dropdown.close()
     // The keyboard works in the dropdown at once, on its first control, marked; Escape closes it
@@ -289,6 +297,7 @@ Popup {
                     font.pixelSize: Responsive.smallTextSize
                 }
                 Repeater {
+                    id: cardRepeater
                     model: menu.dropdown.loading ? null : menu.dropdown.cards
                     delegate: ColumnLayout {
                         id: entry
@@ -305,6 +314,7 @@ Popup {
                         required property bool favorite
                         Layout.fillWidth: true
                         spacing: 0
+                        function focusStar() { deviceCard.focusStar() }
                         RowLayout {
                             visible: entry.sectionStart
                             Layout.leftMargin: Responsive.smallPadding
@@ -326,6 +336,7 @@ Popup {
                             }
                         }
                         SavedDeviceCard {
+                            id: deviceCard
                             objectName: "savedDevice" + entry.index
                             Layout.fillWidth: true
                             title: entry.title

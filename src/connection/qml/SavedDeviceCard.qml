@@ -33,6 +33,7 @@ ItemDelegate {
     onPressAndHold: card.optionsRequested()
     readonly property bool longPressByKey: true
     Keys.onMenuPressed: card.optionsRequested()
+    function focusStar() { star.forceActiveFocus(Qt.OtherFocusReason) }
 
     background: Rectangle {
         color: card.down && !card.connected ? Qt.rgba(1, 1, 1, 0.08)

@@ -407,6 +407,7 @@ Popup {
     AdminPanel {
         id: adminPanel
         consoleState: console_.consoleState
-        onClosed: if (console_.opened) commandField.forceActiveFocus(Qt.PopupFocusReason)
+        // The keyboard goes back to the menu button the road to the panel began at.
+        onClosed: if (console_.opened) menuButton.forceActiveFocus(Qt.TabFocusReason)
     }
 }
