@@ -112,6 +112,9 @@ ItemDelegate {
             objectName: "cardFavorite"
             focusPolicy: Qt.TabFocus
             FocusRing { shown: star.visualFocus; inside: true }
+            Accessible.name: card.favorite ? "Remove from Favorites" : "Add to Favorites"
+            ToolTip.visible: star.visualFocus || star.hovered
+            ToolTip.text: star.Accessible.name
             contentItem: MaterialIcon {
                 name: card.favorite ? Icons.star : Icons.starBorder
                 color: card.favorite ? Colors.defaultAmber : Qt.rgba(1, 1, 1, 0.5)

@@ -57,6 +57,9 @@ Popup {
                 ToolButton {
                     id: backButton
                     objectName: "consoleBack"
+                    Accessible.name: "Back"
+                    ToolTip.visible: backButton.visualFocus || backButton.hovered
+                    ToolTip.text: backButton.Accessible.name
                     contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.iconSize; color: Colors.white }
                     onClicked: console_.close()
                     FocusRing { shown: backButton.visualFocus; inside: true }
@@ -71,6 +74,9 @@ Popup {
                 ToolButton {
                     id: menuButton
                     objectName: "consoleMenuButton"
+                    Accessible.name: "Console Menu"
+                    ToolTip.visible: menuButton.visualFocus || menuButton.hovered
+                    ToolTip.text: menuButton.Accessible.name
                     contentItem: MaterialIcon { name: Icons.tune; size: Responsive.iconSize; color: Colors.white }
                     onClicked: menu.open()
                     FocusRing { shown: menuButton.visualFocus; inside: true }

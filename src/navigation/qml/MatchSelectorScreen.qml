@@ -71,6 +71,9 @@ Page {
         implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
         focusPolicy: Qt.StrongFocus
         Accessible.name: pill.word
+        // On a phone the pill shows its icon alone: its word shows in a tip on focus or hover.
+        ToolTip.visible: screen.phone && (pill.visualFocus || pill.hovered) // qmllint disable unqualified
+        ToolTip.text: pill.word
         padding: Responsive.tinyPadding
         horizontalPadding: Responsive.smallPadding
         background: Rectangle {
@@ -187,6 +190,9 @@ Page {
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Contact Information"
+                // The logo says whose it is, not what it does: that shows in a tip.
+                ToolTip.visible: logoBlock.visualFocus || logoBlock.hovered
+                ToolTip.text: logoBlock.Accessible.name
                 onClicked: screen.contactRequested()
                 background: FocusRing { shown: logoBlock.visualFocus; inside: true }
                 contentItem: ColumnLayout {
