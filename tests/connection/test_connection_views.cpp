@@ -378,6 +378,20 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
             return isOpen(*smoke, "connectionDropdown") && waitUntil([&] { return !dropdown.loading(); });
         };
         ASSERT_TRUE(openDropdown());
+        // The dropdown's right edge stays on the badge's as its lists load and change, and it is
+        // never wider than its 400 pixels.
+        auto expectUnderTheBadge = [&](const char *when) {
+            QQuickItem *badge = anywhere(*smoke, "modeBadge");
+            QObject *menu = smoke->find(QStringLiteral("connectionDropdown"));
+            const double badgeRight = badge->mapToScene(QPointF(badge->width(), 0)).x();
+            EXPECT_TRUE(waitUntil([&] {
+                smoke->nextFrame();
+                return std::abs(menu->property("x").toDouble() + menu->property("width").toDouble() - badgeRight) <= 1.0;
+            })) << when << ": the right edge at " << menu->property("x").toDouble() + menu->property("width").toDouble()
+                << ", the badge's at " << badgeRight;
+            EXPECT_LE(menu->property("width").toDouble(), 400.0) << when;
+        };
+        expectUnderTheBadge("opened");
         auto titles = [&] {
             QStringList list;
             for (const SavedDeviceCardModel::Card &card : dropdown.cards()->cards())
@@ -469,6 +483,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         EXPECT_FALSE(runTask(repository->getDeviceByIp(QStringLiteral("192.168.109.111"))).has_value());
         EXPECT_FALSE(isOpen(*smoke, "deleteDeviceConfirm"));
         EXPECT_TRUE(isOpen(*smoke, "connectionDropdown")) << "the dropdown stays behind its sheet";
+        expectUnderTheBadge("after a delete");
 
         // The star by the keyboard: Lane 12 becomes a favourite and heads the list, and the
         // keyboard goes with it to the star of its card in the new place.

@@ -34,9 +34,9 @@ Popup {
     }
 
     parent: Overlay.overlay
-    // Wider where the header or a row would not show its whole text.
-    width: Math.min(Math.max(Math.min(Math.max(0.3 * Responsive.windowWidth, 280), 400),
-                             header.implicitWidth, bodyColumn.implicitWidth), menu.space)
+    // Wider where the header would not show its whole text, never past 400.
+    width: Math.min(Math.max(Math.min(Math.max(0.3 * Responsive.windowWidth, 280), 400), Math.min(header.implicitWidth, 400)),
+                    menu.space)
     height: Math.min(menu.maxHeight, header.implicitHeight + body.contentHeight + 1,
                      parent ? parent.height - menu.y - Responsive.tinyPadding : menu.maxHeight)
     padding: 0
@@ -54,14 +54,6 @@ Popup {
             else
                 menu.close()
         }
-        // The star's card is made anew in its new place: the keyboard, left on no control as the
-        // old card went, goes on to that card's star.
-        function onFavoriteMoved(row) {
-            const holder = menu.Window.activeFocusItem
-            const entry = row >= 0 ? cardRepeater.itemAt(row) : null
-            if (entry && !(holder && holder.activeFocusOnTab && holder.visible))
-                entry.focusStar()
-        }
     }
     onClosed: menu.dropdown.close()
     // The keyboard works in the dropdown at once, on its first control, marked; Escape closes it
@@ -73,8 +65,9 @@ Popup {
         menu.place()
     }
     // Placed again while open when the window's size changes and the app bar lays the anchor out
-    // anew.
+    // anew, and when its own width follows the lists loaded (its right edge stays on the anchor's).
     onSpaceChanged: if (menu.visible) placeLater.restart()
+    onWidthChanged: if (menu.visible) placeLater.restart()
     Connections {
         target: menu.anchorItem
         enabled: menu.visible
@@ -297,7 +290,6 @@ Popup {
                     font.pixelSize: Responsive.smallTextSize
                 }
                 Repeater {
-                    id: cardRepeater
                     model: menu.dropdown.loading ? null : menu.dropdown.cards
                     delegate: ColumnLayout {
                         id: entry
@@ -314,7 +306,16 @@ Popup {
                         required property bool favorite
                         Layout.fillWidth: true
                         spacing: 0
-                        function focusStar() { deviceCard.focusStar() }
+                        // The star's card is made anew in its new place: the keyboard, left on
+                        // no control as the old card went, goes on to this card's star.
+                        Connections {
+                            target: menu.dropdown // qmllint disable unqualified
+                            function onFavoriteMoved(row) {
+                                const holder = menu.Window.activeFocusItem // qmllint disable unqualified
+                                if (row === entry.index && !(holder && holder.activeFocusOnTab && holder.visible))
+                                    deviceCard.focusStar()
+                            }
+                        }
                         RowLayout {
                             visible: entry.sectionStart
                             Layout.leftMargin: Responsive.smallPadding
