@@ -144,10 +144,21 @@ Page {
                     required property string description
                     width: tierBox.width // qmllint disable unqualified
                     highlighted: tierBox.highlightedIndex === tierItem.index // qmllint disable unqualified
-                    contentItem: RowLayout {
+                    // A row, not a layout (which shares its spare room out round the texts), and one
+                    // width for every glyph: the names start at one x in every entry.
+                    contentItem: Row {
                         spacing: Responsive.smallPadding
-                        MaterialIcon { name: Icons[tierItem.iconName]; size: Responsive.smallIconSize; color: tierItem.tint }
-                        ColumnLayout {
+                        MaterialIcon {
+                            width: Responsive.smallIconSize
+                            anchors.verticalCenter: parent.verticalCenter
+                            horizontalAlignment: Text.AlignHCenter
+                            name: Icons[tierItem.iconName]
+                            size: Responsive.smallIconSize
+                            color: tierItem.tint
+                        }
+                        Column {
+                            objectName: "tierEntryText"
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 0
                             Text { text: tierItem.name; textFormat: Text.PlainText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.bodySize }
                             Text { text: tierItem.description; textFormat: Text.PlainText; color: Colors.white70; font.pixelSize: Responsive.captionSize }
