@@ -258,6 +258,18 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         EXPECT_EQ(menus.wrongTarget()->targetName(), QStringLiteral("Lane 11"));
         EXPECT_EQ(menus.wrongTarget()->useLabel(), QStringLiteral("Use 10m Air Pistol"));
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
+        // "Use ..." and Disconnect stand level where they share a line.
+        {
+            QQuickItem *use = anywhere(*smoke, "wrongTargetUse");
+            QQuickItem *disconnect = anywhere(*smoke, "wrongTargetDisconnect");
+            ASSERT_TRUE(use && disconnect);
+            const double useMiddle = use->mapToScene(QPointF(0, use->height() / 2)).y();
+            const double disconnectMiddle = disconnect->mapToScene(QPointF(0, disconnect->height() / 2)).y();
+            if (std::abs(useMiddle - disconnectMiddle) < disconnect->height()) {
+                EXPECT_NEAR(useMiddle, disconnectMiddle, 0.5);
+            }
+            EXPECT_NEAR(use->height(), disconnect->height(), 0.5);
+        }
         click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
         ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
         QQuickItem *disconnect = quick_view::clickable(smoke->window(), QStringLiteral("wrongTargetDisconnect"));
