@@ -14,6 +14,8 @@ ToolTip {
     // A Control (its `visualFocus` and `hovered`), declared as what the tip's parent is.
     readonly property var control: tip.parent
 
+    // Gone at once with the focus or the pointer, not faded out over the next control's look.
+    exit: null
     visible: tip.text !== "" && !!tip.control && tip.control.visible && (tip.control.visualFocus || tip.control.hovered)
     x: !tip.control ? 0
        : tip.side === Qt.AlignLeft ? -tip.implicitWidth - Responsive.tinyPadding : (tip.control.width - tip.implicitWidth) / 2
