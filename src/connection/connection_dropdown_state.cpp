@@ -15,6 +15,7 @@
 #include "discovery/saved_device_repository.h"
 #include "link/connection_handler.h"
 
+#include <algorithm>
 #include <QPointer>
 
 #include <nlohmann/json.hpp>
@@ -267,14 +268,21 @@ QCoro::Task<> ConnectionDropdownState::toggleFavoriteOf(QString id)
 {
     QPointer<ConnectionDropdownState> self(this);
     try {
-        auto toggling = m_repository->toggleFavorite(std::move(id));
+        auto toggling = m_repository->toggleFavorite(id);
         co_await std::move(toggling);
     } catch (const std::exception &e) {
         qCWarning(lcConnection).noquote() << QStringLiteral("Error toggling favorite: ") + errorText(e);
         co_return;
     }
-    if (self && m_open)
-        co_await loadSavedDevices();
+    if (!self || !m_open)
+        co_return;
+    auto loading = loadSavedDevices();
+    co_await std::move(loading);
+    if (!self || !m_open)
+        co_return;
+    const QList<SavedDeviceCardModel::Card> &cards = m_cards->cards();
+    const auto moved = std::find_if(cards.cbegin(), cards.cend(), [&id](const SavedDeviceCardModel::Card &card) { return card.device.id == id; });
+    emit favoriteMoved(moved == cards.cend() ? -1 : int(moved - cards.cbegin()));
 }
 
 void ConnectionDropdownState::connectDirectAccessPoint()

@@ -109,7 +109,7 @@ public:
 
     // A card: closes and connects there (not the connected target's card).
     Q_INVOKABLE void connectTo(int row);
-    // A card's star: flips the favourite and loads the lists again.
+    // A card's star: flips the favourite and loads the lists again (then `favoriteMoved`).
     Q_INVOKABLE void toggleFavorite(int row);
     // "Direct Connect (AP)", only while not connected.
     Q_INVOKABLE void connectDirectAccessPoint();
@@ -132,6 +132,9 @@ signals:
     void clearWifiFields();
     // A load of the saved targets ended (also one that failed or found the dropdown closed).
     void loaded();
+    // The lists loaded again after a star: the target whose favourite flipped is at `row`, or no
+    // longer listed (-1). Its card moves to or from Favorites, made anew.
+    void favoriteMoved(int row);
 
 private:
     // The sheet's choices are written here, where the opening and the lists are known.

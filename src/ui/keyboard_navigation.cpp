@@ -288,13 +288,17 @@ bool KeyboardNavigation::moveThroughList(QQuickItem *listView, int key, int modi
     return true;
 }
 
+bool KeyboardNavigation::holdsTabStop(QQuickItem *region) const
+{
+    QQuickItem *first = region ? region->nextItemInFocusChain(true) : nullptr;
+    return first && region->isAncestorOf(first);
+}
+
 bool KeyboardNavigation::focusInto(QQuickItem *region, bool backwards) const
 {
-    if (!region)
+    if (!holdsTabStop(region))
         return false;
     QQuickItem *first = region->nextItemInFocusChain(true);
-    if (!first || !region->isAncestorOf(first))
-        return false;
     QQuickItem *target = first;
     if (backwards) {
         // The chain is a ring: it comes back to the first control at the latest.

@@ -56,6 +56,8 @@ public:
     // Gives the keyboard focus to the first control of `region` in the Tab chain, or to its last
     // one when the focus comes `backwards` (Shift+Tab). False when the region holds no control.
     Q_INVOKABLE bool focusInto(QQuickItem *region, bool backwards) const;
+    // Whether `region` holds a control of the Tab chain (shown and enabled).
+    Q_INVOKABLE bool holdsTabStop(QQuickItem *region) const;
     // Keys of a list of controls (a column of entries): Down gives the focus to the next control
     // of `list` in the Tab chain, Up to the one before; at either end the focus stays. True for
     // Up and Down without modifiers while the focus is inside the list.

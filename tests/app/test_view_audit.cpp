@@ -2221,6 +2221,79 @@ TEST_F(FocusHandedOnTest, DisconnectInTheTargetPromptLeavesTheFocusOnTheTargetsS
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("targetStatusBox")));
 }
 
+// Escape in the search gives the focus back to the search button; after a delete the card that
+// takes the deleted one's place has it, and the add button once no player is left.
+TEST_F(FocusHandedOnTest, ThePlayerListKeepsTheFocusMarkedAfterItsSearchAndAfterADelete)
+{
+    storeShooter(QStringLiteral("bo"), QStringLiteral("Bo Lind"), EventType::airPistol10m);
+    ASSERT_NO_FATAL_FAILURE(toPlayerList());
+    ASSERT_TRUE(tabTo(window, QStringLiteral("searchButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("searchField")); }));
+    type(window, QStringLiteral("an"));
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("searchButton")));
+
+    // Deleting each player in turn, the first card's delete button by the keyboard.
+    for (const char *name : {"Anna Berg", "Bo Lind"}) {
+        SCOPED_TRACE(name);
+        const QString card = QStringLiteral("playerCard_") + QString::fromLatin1(name);
+        ASSERT_TRUE(tabTo(window, card));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("deletePlayerButton")));
+        ASSERT_TRUE(findShown(window, card)->isAncestorOf(focused(window)));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(enterPin());
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("deleteCancelButton")); }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("deleteConfirmButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, card) == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(std::strcmp(name, "Anna Berg") == 0 ? QStringLiteral("playerCard_Bo Lind")
+                                                                                      : QStringLiteral("addPlayerButton")));
+    }
+}
+
+// The star of the connected target moves its card from Recent to Favorites and back: the focus
+// stays on that card's star.
+TEST_F(FocusHandedOnTest, TheFavouriteStarKeepsTheFocusWhileItsCardMoves)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("savedDevice0")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("cardFavorite")));
+    for (const bool favorite : {true, false}) {
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *card = findShown(window, QStringLiteral("savedDevice0"));
+            return card && card->property("favorite").toBool() == favorite;
+        }));
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("cardFavorite")));
+    }
+}
+
+// Escape on the admin panel leaves the focus, marked, on the console's menu button, where the
+// road to the panel began.
+TEST_F(FocusHandedOnTest, EscapeOnTheAdminPanelGivesTheFocusBackToTheConsolesMenuButton)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Screen::AdminPanel));
+    ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("adminPanel")));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("adminPanel")); }));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("consoleMenuButton")));
+}
+
+// Back from a page the selector opened, the focus is on the control that opened it.
+TEST_F(FocusHandedOnTest, BackFromTheSessionListAndTheAnalysisTheFocusIsOnTheirOpener)
+{
+    ASSERT_NO_FATAL_FAILURE(toSessionList());
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen"), QStringLiteral("sessionResumeScreen")));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("loadSessionsButton")));
+    ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("analysisButton"), QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen")));
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen"), QStringLiteral("analysisDashboard")));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("analysisButton")));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryView, ViewAuditTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 

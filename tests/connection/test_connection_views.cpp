@@ -255,6 +255,18 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         EXPECT_EQ(menus.wrongTarget()->useLabel(), QStringLiteral("Use 10m Air Pistol"));
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
         ASSERT_TRUE(waitUntil([&] { return quick_view::noPopupMoving(smoke->window()); }));
+        // "Use ..." and Disconnect stand level where they share a line.
+        {
+            QQuickItem *use = anywhere(*smoke, "wrongTargetUse");
+            QQuickItem *disconnect = anywhere(*smoke, "wrongTargetDisconnect");
+            ASSERT_TRUE(use && disconnect);
+            const double useMiddle = use->mapToScene(QPointF(0, use->height() / 2)).y();
+            const double disconnectMiddle = disconnect->mapToScene(QPointF(0, disconnect->height() / 2)).y();
+            if (std::abs(useMiddle - disconnectMiddle) < disconnect->height()) {
+                EXPECT_NEAR(useMiddle, disconnectMiddle, 0.5);
+            }
+            EXPECT_NEAR(use->height(), disconnect->height(), 0.5);
+        }
         click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
         ASSERT_TRUE(waitUntil([&] { return !menus.wrongTarget()->isOpen(); }));
         ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
@@ -379,6 +391,20 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
             return isOpen(*smoke, "connectionDropdown") && waitUntil([&] { return !dropdown.loading(); });
         };
         ASSERT_TRUE(openDropdown());
+        // The dropdown's right edge stays on the badge's as its lists load and change, and it is
+        // never wider than its 400 pixels.
+        auto expectUnderTheBadge = [&](const char *when) {
+            QQuickItem *badge = anywhere(*smoke, "modeBadge");
+            QObject *menu = smoke->find(QStringLiteral("connectionDropdown"));
+            const double badgeRight = badge->mapToScene(QPointF(badge->width(), 0)).x();
+            EXPECT_TRUE(waitUntil([&] {
+                smoke->nextFrame();
+                return std::abs(menu->property("x").toDouble() + menu->property("width").toDouble() - badgeRight) <= 1.0;
+            })) << when << ": the right edge at " << menu->property("x").toDouble() + menu->property("width").toDouble()
+                << ", the badge's at " << badgeRight;
+            EXPECT_LE(menu->property("width").toDouble(), 400.0) << when;
+        };
+        expectUnderTheBadge("opened");
         auto titles = [&] {
             QStringList list;
             for (const SavedDeviceCardModel::Card &card : dropdown.cards()->cards())
@@ -470,15 +496,24 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         EXPECT_FALSE(runTask(repository->getDeviceByIp(QStringLiteral("192.168.109.111"))).has_value());
         EXPECT_FALSE(isOpen(*smoke, "deleteDeviceConfirm"));
         EXPECT_TRUE(isOpen(*smoke, "connectionDropdown")) << "the dropdown stays behind its sheet";
+        expectUnderTheBadge("after a delete");
 
-        // The star: Lane 12 becomes a favourite and heads the list.
+        // The star by the keyboard: Lane 12 becomes a favourite and heads the list, and the
+        // keyboard goes with it to the star of its card in the new place.
         QQuickItem *rifle = card(QStringLiteral("Lane 12"));
         ASSERT_NE(rifle, nullptr);
+        ASSERT_GT(titles().indexOf(QStringLiteral("Lane 12")), 0);
         reveal(rifle);
-        click(*smoke, findItem(rifle, QStringLiteral("cardFavorite")));
+        findItem(rifle, QStringLiteral("cardFavorite"))->forceActiveFocus(Qt::TabFocusReason);
+        key(*smoke, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return titles().first() == QStringLiteral("Lane 12"); }));
         EXPECT_EQ(dropdown.cards()->data(dropdown.cards()->index(0), SavedDeviceCardModel::SectionRole).toString(),
                   QStringLiteral("Favorites"));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *moved = anywhere(*smoke, "savedDevice0");
+            QQuickItem *star = moved ? findItem(moved, QStringLiteral("cardFavorite")) : nullptr;
+            return star && star->hasActiveFocus();
+        })) << "the focus is on " << (smoke->window()->activeFocusItem() ? smoke->window()->activeFocusItem()->objectName().toStdString() : "nothing");
 
         // Disconnect closes the dropdown and ends the link.
         click(*smoke, anywhere(*smoke, "dropdownDisconnect"));

@@ -273,6 +273,17 @@ TEST_F(ToolsViewsTest, TheToolbarOpensTheLedPaperAndSystemSheetsAtEverySize)
         clickNamed("systemTool");
         ASSERT_TRUE(isOpen("systemSheet"));
         screenshot(shot(size, "tools-system"));
+        // The sheet opens on Close, outside its body: End and Home scroll the body from there
+        // (on a phone, where it has more than the sheet shows).
+        if (size == QSize(400, 800)) {
+            QQuickItem *body = item("systemSheetBody");
+            ASSERT_GT(body->property("contentHeight").toDouble(), body->height() + 1);
+            ASSERT_TRUE(waitUntil([&] { return item("systemSheetClose")->hasActiveFocus(); }));
+            key(Qt::Key_End);
+            EXPECT_TRUE(waitUntil([&] { return body->property("atYEnd").toBool(); })) << "End from Close";
+            key(Qt::Key_Home);
+            EXPECT_TRUE(waitUntil([&] { return body->property("atYBeginning").toBool(); })) << "Home from Close";
+        }
         clickNamed("system_Connection Check");
         EXPECT_TRUE(received(R"({"ECHO":0})"));
         key(Qt::Key_Escape);

@@ -1,6 +1,7 @@
 #include "focus_watch.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
+#include "screen_audit.h"
 #include "wait.h"
 
 #include <QKeyEvent>
@@ -274,4 +275,98 @@ TEST(FocusWatchTest, TheFocusOfADialogAnsweredOverAnotherStaysInTheOneOpen)
             EXPECT_TRUE(lost.first().contains(QStringLiteral("the item of popup 'lower', which takes no Tab"))) << lost.first().toStdString();
         }
     }
+}
+
+// A scrolling view of controls, one of text, a view that still takes Tab before the control it
+// holds, and three icons alone (two named in their tips); a sheet that opens on an icon alone,
+// named in a tip beside it.
+const QByteArray kScrollViews = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+Item {
+    KeyboardSupport {}
+    Column {
+        Button { objectName: "before"; text: "Before"; focus: true }
+        KeyScrollFlickable {
+            objectName: "controls"
+            width: 300; height: 100; contentHeight: inside.height + 900; clip: true
+            Button { id: inside; objectName: "inside"; text: "Inside" }
+        }
+        KeyScrollFlickable {
+            objectName: "reading"
+            width: 300; height: 100; contentHeight: 900; clip: true
+            Text { text: "To read"; height: 900 }
+        }
+        Flickable {
+            objectName: "wholeView"
+            activeFocusOnTab: true
+            width: 300; height: 100; contentHeight: 900; clip: true
+            Button { objectName: "held"; text: "Held" }
+        }
+        ToolButton { objectName: "unnamedIcon"; contentItem: MaterialIcon { name: Icons.close } }
+        IconButton { objectName: "namedIcon"; glyph: Icons.close; Accessible.name: "Close" }
+        ToolButton {
+            objectName: "placedTip"
+            contentItem: MaterialIcon { name: Icons.close }
+            PlacedToolTip { side: Qt.AlignLeft; text: "Close" }
+        }
+    }
+    Popup {
+        id: sheet
+        objectName: "sheet"
+        modal: true
+        x: 100; y: 100; width: 200; height: 200
+        onOpened: sheetClose.forceActiveFocus(Qt.TabFocusReason)
+        ToolButton {
+            id: sheetClose
+            objectName: "sheetClose"
+            contentItem: MaterialIcon { name: Icons.close }
+            PlacedToolTip { side: Qt.AlignLeft; text: "Close" }
+        }
+        Button { text: "Other" }
+    }
+    function openSheet() { sheet.open() }
+}
+)";
+
+TEST(KeyScrollFlickableTest, AViewOfControlsIsNoTabStopOfItsOwnAndScrollsFromThem)
+{
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(kScrollViews, QSize(400, 800));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    QQuickWindow *window = smoke.window();
+    ASSERT_TRUE(activated(smoke));
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("before")));
+    auto *controls = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("controls")));
+    ASSERT_NE(controls, nullptr);
+
+    // Tab goes from before the view straight to its control, whose keys scroll the view.
+    press(window, Qt::Key_Tab);
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("inside"))) << describe(focused(window));
+    press(window, Qt::Key_End);
+    EXPECT_TRUE(controls->property("atYEnd").toBool());
+    press(window, Qt::Key_Home);
+    EXPECT_TRUE(controls->property("atYBeginning").toBool());
+    press(window, Qt::Key_PageDown);
+    EXPECT_GT(controls->property("contentY").toReal(), 0.0);
+    // The view of text is a stop; Shift+Tab from the control goes back before the view.
+    press(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("reading"))) << describe(focused(window));
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("before"))) << describe(focused(window));
+
+    // The audit's walk names the view that takes Tab before its control, and the icon alone.
+    const screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
+    ASSERT_EQ(walk.wholeViews.size(), 1) << walk.wholeViews.join(u'\n').toStdString();
+    EXPECT_TRUE(walk.wholeViews.first().contains(QStringLiteral("wholeView"))) << walk.wholeViews.first().toStdString();
+    ASSERT_EQ(walk.unnamed.size(), 1) << walk.unnamed.join(u'\n').toStdString();
+    EXPECT_TRUE(walk.unnamed.first().contains(QStringLiteral("unnamedIcon"))) << walk.unnamed.first().toStdString();
+
+    QMetaObject::invokeMethod(root, "openSheet");
+    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("sheetClose")); }));
+    const screen_audit::TabWalk inSheet = screen_audit::walkTabChain(window);
+    EXPECT_EQ(inSheet.unnamed, QStringList());
 }

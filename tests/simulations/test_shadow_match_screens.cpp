@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
@@ -251,6 +253,29 @@ TEST_F(ShadowMatchScreens, TheSetupScreenIsDrawnAndStartsByTheKeyboard)
         EXPECT_NE(findShown(smoke, "opponentCard"), nullptr);
         EXPECT_TRUE(textsShownWhole(smoke.window(), QStringLiteral("opponentSeriesChip")));
         screenshot(smoke, "shadow-match-setup-", sizeName(size));
+
+        // The difficulty's open list: every entry's name starts at one x, whatever its icon.
+        ASSERT_TRUE(tabTo(smoke, "tierBox"));
+        press(smoke.window(), Qt::Key_Space);
+        QList<double> starts;
+        ASSERT_TRUE(waitUntil([&] {
+            smoke.nextFrame();
+            starts.clear();
+            std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->objectName() == QStringLiteral("tierEntryText"))
+                    starts.append(item->mapToScene(QPointF(0, 0)).x());
+                for (QQuickItem *child : item->childItems())
+                    visit(child);
+            };
+            visit(smoke.window()->contentItem());
+            return starts.size() >= 3;
+        }));
+        for (const double start : std::as_const(starts))
+            EXPECT_NEAR(start, starts.first(), 0.5);
+        press(smoke.window(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "tierEntryText") == nullptr; }));
         ASSERT_TRUE(tabTo(smoke, "startMatchButton"));
         press(smoke.window(), Qt::Key_Return);
         EXPECT_EQ(launches.count(), 1);

@@ -360,7 +360,10 @@ QStringList Scene::runPastTheirCards() const
     return found;
 }
 
-QStringList Scene::strayToolTips() const
+namespace {
+
+// Every tooltip of the window: its own, and the attached tooltips' shared one (the engine's).
+QList<QObject *> toolTipsOf(QQuickWindow *window)
 {
     QList<QObject *> tips;
     auto collect = [&](QObject *root) {
@@ -368,16 +371,27 @@ QStringList Scene::strayToolTips() const
             if (o->inherits("QQuickToolTip") && !tips.contains(o))
                 tips.append(o);
     };
-    collect(m_window);
-    if (QQmlEngine *engine = qmlEngine(m_window->contentItem()))
+    collect(window);
+    // The engine of the window's content: a view's root item may be no QObject child of it.
+    QQmlEngine *engine = qmlEngine(window) ? qmlEngine(window) : qmlEngine(window->contentItem());
+    for (const QQuickItem *item : window->contentItem()->childItems())
+        if (!engine)
+            engine = qmlEngine(item);
+    for (const QObject *o : window->contentItem()->findChildren<QObject *>())
+        if (!engine)
+            engine = qmlEngine(o);
+    if (engine)
         collect(engine);
-    for (QObject *o : m_window->contentItem()->findChildren<QObject *>())
-        if (QQmlEngine *engine = qmlEngine(o)) {
-            collect(engine);
-            break;
-        }
+    return tips;
+}
+
+} // namespace
+
+QStringList Scene::strayToolTips() const
+{
+    const QList<QObject *> tips = toolTipsOf(m_window);
     QStringList found;
-    for (QObject *tip : std::as_const(tips)) {
+    for (QObject *tip : tips) {
         if (!tip->property("visible").toBool())
             continue;
         auto *owner = qobject_cast<QQuickItem *>(tip->property("parent").value<QObject *>());
@@ -593,6 +607,44 @@ QQuickItem *controlOf(QQuickItem *item)
     return item;
 }
 
+// Whether a button (or another Tab stop) shows icon glyphs and no text of words: what it does is
+// told by its tooltip alone.
+bool showsAnIconAlone(const QQuickItem *control)
+{
+    if (!control->inherits("QQuickAbstractButton") && !control->activeFocusOnTab())
+        return false;
+    bool icon = false;
+    std::function<bool(const QQuickItem *)> words = [&](const QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() < 0.05)
+            return false;
+        if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) {
+            if (!isIconGlyph(item))
+                return true;
+            icon = true;
+        }
+        for (const QQuickItem *child : item->childItems())
+            if (words(child))
+                return true;
+        return false;
+    };
+    return !words(control) && icon;
+}
+
+// Whether a tooltip with a text stands shown for `control`: the attached one, or one declared
+// inside the control (a view made without an object parent is found through it).
+bool namedByATip(QQuickWindow *window, const QQuickItem *control)
+{
+    QList<QObject *> tips = toolTipsOf(window);
+    for (QObject *own : control->findChildren<QObject *>())
+        if (own->inherits("QQuickToolTip"))
+            tips.append(own);
+    for (QObject *tip : std::as_const(tips))
+        if (tip->property("visible").toBool() && !tip->property("text").toString().trimmed().isEmpty()
+            && tip->property("parent").value<QObject *>() == control)
+            return true;
+    return false;
+}
+
 bool reachedBy(const QQuickItem *control, const QList<QPointer<QQuickItem>> &reached)
 {
     for (const QPointer<QQuickItem> &r : reached) {
@@ -697,6 +749,10 @@ QStringList TabWalk::findings() const
         all.append(QStringLiteral("never reached by Tab: ") + control);
     for (const QString &control : unmarked)
         all.append(QStringLiteral("no visible focus mark: ") + control);
+    for (const QString &control : unnamed)
+        all.append(QStringLiteral("no name on focus: ") + control);
+    for (const QString &view : wholeViews)
+        all.append(QStringLiteral("a Tab stop of its own before the controls it holds: ") + view);
     if (!wrapped)
         all.append(QStringLiteral("the Tab chain never came round: ") + stoppedBecause);
     return all;
@@ -711,6 +767,10 @@ QString TabWalk::faults() const
         text += QStringLiteral("never reached by Tab:\n  ") + neverReached.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!unmarked.isEmpty())
         text += QStringLiteral("reached without a visible focus mark:\n  ") + unmarked.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    if (!unnamed.isEmpty())
+        text += QStringLiteral("an icon alone with no name on focus:\n  ") + unnamed.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    if (!wholeViews.isEmpty())
+        text += QStringLiteral("a Tab stop of its own before the controls it holds:\n  ") + wholeViews.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     return text;
 }
 
@@ -792,6 +852,12 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         picture = std::move(next);
         if (judgeAndStop)
             break;
+        if (QQuickItem *control = current ? controlOf(current) : nullptr;
+            control && showsAnIconAlone(control) && !namedByATip(window, control)) {
+            const QString fault = describe(control) + QStringLiteral(": an icon alone, with no name shown as it has the focus");
+            if (!walk.unnamed.contains(fault))
+                walk.unnamed.append(fault);
+        }
 
         // The only control of its layer keeps the focus: the chain came round to it.
         if (current && current == before && current == first) {
@@ -827,6 +893,10 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     for (const QPointer<QQuickItem> &control : candidates)
         if (control && control->isVisible() && !reachedBy(control, reached))
             walk.neverReached.append(describe(control));
+    for (const QPointer<QQuickItem> &view : std::as_const(reached))
+        if (view && view->inherits("QQuickFlickable") && !worksItsPartsByKeys(view)
+            && std::any_of(reached.cbegin(), reached.cend(), [&view](const QPointer<QQuickItem> &r) { return r && view->isAncestorOf(r); }))
+            walk.wholeViews.append(describe(view));
     return walk;
 }
 
@@ -895,7 +965,8 @@ void readableTexts(QQuickItem *layer, QList<QPointer<QQuickItem>> &texts, QList<
 }
 
 // The view the keys of the item that has the focus scroll: the item itself when it is a scrolling
-// view, or the list whose row it is.
+// view, the list whose row it is, or for a button the nearest view round it that scrolls
+// vertically (a page whose buttons pass it the scroll keys; a field or a combo box uses them).
 QQuickItem *scrolledByKeys(QQuickItem *focus)
 {
     if (!focus)
@@ -907,6 +978,10 @@ QQuickItem *scrolledByKeys(QQuickItem *focus)
         if (holder && holder->inherits("QQuickListView") && holder->property("contentItem").value<QQuickItem *>() == up->parentItem())
             return holder;
     }
+    if (focus->inherits("QQuickAbstractButton"))
+        for (QQuickItem *up = focus->parentItem(); up; up = up->parentItem())
+            if (isFlickable(up) && scrollsVertically(up))
+                return up;
     return nullptr;
 }
 

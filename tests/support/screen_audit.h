@@ -107,6 +107,9 @@ namespace screen_audit {
 // the focus (its caret and underline are no mark). `focusMarkMissing` below asks more: a mark of
 // 3:1.
 // TARVEX_TAB_WALK_DIR keeps both looks of each control found unmarked.
+//
+// A control that shows nothing but icon glyphs names itself in a tooltip while it has the focus;
+// a scrolling view is a stop of its own only while it holds no control that Tab reaches.
 struct TabWalk
 {
     // What the focus landed on, in the order it came (described with `describe`).
@@ -115,6 +118,11 @@ struct TabWalk
     QStringList neverReached;
     // Controls reached with nothing to show the user where the focus is.
     QStringList unmarked;
+    // Controls that show an icon alone and give no name (a tooltip) while they have the focus.
+    QStringList unnamed;
+    // Scrolling views that take the focus as a whole, though they hold controls that Tab reaches
+    // (which bring the view along as the focus moves, and pass it the scroll keys).
+    QStringList wholeViews;
     // The focus came back to where it began; false when `maxTabs` ran out first or Tab stuck.
     bool wrapped = false;
     // Why the walk ended early, when it did.

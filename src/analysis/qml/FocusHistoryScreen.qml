@@ -37,6 +37,8 @@ Page {
             ToolButton {
                 id: backButton
                 objectName: "historyBackButton"
+                ToolTip.visible: backButton.visualFocus || backButton.hovered
+                ToolTip.text: backButton.Accessible.name
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.goBack()

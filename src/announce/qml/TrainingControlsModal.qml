@@ -235,6 +235,9 @@ Popup {
                 ToolButton {
                     id: closeButton
                     objectName: "closeButton"
+                    Accessible.name: "Close"
+                    // Beside it: a tip above or below would cover the sheet's heading.
+                    PlacedToolTip { side: Qt.AlignLeft; text: closeButton.Accessible.name }
                     onClicked: sheet.close()
                     FocusRing { shown: closeButton.visualFocus; inside: true }
                     contentItem: MaterialIcon {

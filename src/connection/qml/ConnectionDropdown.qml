@@ -34,9 +34,9 @@ Popup {
     }
 
     parent: Overlay.overlay
-    // Wider where the header or a row would not show its whole text.
-    width: Math.min(Math.max(Math.min(Math.max(0.3 * Responsive.windowWidth, 280), 400),
-                             header.implicitWidth, bodyColumn.implicitWidth), menu.space)
+    // Wider where the header would not show its whole text, never past 400.
+    width: Math.min(Math.max(Math.min(Math.max(0.3 * Responsive.windowWidth, 280), 400), Math.min(header.implicitWidth, 400)),
+                    menu.space)
     height: Math.min(menu.maxHeight, header.implicitHeight + body.contentHeight + 1,
                      parent ? parent.height - menu.y - Responsive.tinyPadding : menu.maxHeight)
     padding: 0
@@ -69,8 +69,9 @@ Popup {
         menu.place()
     }
     // Placed again while open when the window's size changes and the app bar lays the anchor out
-    // anew.
+    // anew, and when its own width follows the lists loaded (its right edge stays on the anchor's).
     onSpaceChanged: if (menu.visible) placeLater.restart()
+    onWidthChanged: if (menu.visible) placeLater.restart()
     Connections {
         target: menu.anchorItem
         enabled: menu.visible
@@ -309,6 +310,16 @@ Popup {
                         required property bool favorite
                         Layout.fillWidth: true
                         spacing: 0
+                        // The star's card is made anew in its new place: the keyboard, left on
+                        // no control as the old card went, goes on to this card's star.
+                        Connections {
+                            target: menu.dropdown // qmllint disable unqualified
+                            function onFavoriteMoved(row) {
+                                const holder = menu.Window.activeFocusItem // qmllint disable unqualified
+                                if (row === entry.index && !(holder && holder.activeFocusOnTab && holder.visible))
+                                    deviceCard.focusStar()
+                            }
+                        }
                         RowLayout {
                             visible: entry.sectionStart
                             Layout.leftMargin: Responsive.smallPadding
@@ -330,6 +341,7 @@ Popup {
                             }
                         }
                         SavedDeviceCard {
+                            id: deviceCard
                             objectName: "savedDevice" + entry.index
                             Layout.fillWidth: true
                             title: entry.title

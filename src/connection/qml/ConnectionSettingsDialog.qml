@@ -59,6 +59,9 @@ Popup {
             ToolButton {
                 id: closeIcon
                 objectName: "settingsClose"
+                Accessible.name: "Close"
+                // Beside it: a tip above or below would cover the heading.
+                PlacedToolTip { side: Qt.AlignLeft; text: closeIcon.Accessible.name }
                 FocusRing { shown: closeIcon.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.close

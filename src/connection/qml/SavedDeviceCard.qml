@@ -33,6 +33,7 @@ ItemDelegate {
     onPressAndHold: card.optionsRequested()
     readonly property bool longPressByKey: true
     Keys.onMenuPressed: card.optionsRequested()
+    function focusStar() { star.forceActiveFocus(Qt.OtherFocusReason) }
 
     background: Rectangle {
         color: card.down && !card.connected ? Qt.rgba(1, 1, 1, 0.08)
@@ -111,6 +112,9 @@ ItemDelegate {
             objectName: "cardFavorite"
             focusPolicy: Qt.TabFocus
             FocusRing { shown: star.visualFocus; inside: true }
+            Accessible.name: card.favorite ? "Remove from Favorites" : "Add to Favorites"
+            ToolTip.visible: star.visualFocus || star.hovered
+            ToolTip.text: star.Accessible.name
             contentItem: MaterialIcon {
                 name: card.favorite ? Icons.star : Icons.starBorder
                 color: card.favorite ? Colors.defaultAmber : Qt.rgba(1, 1, 1, 0.5)

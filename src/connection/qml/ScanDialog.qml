@@ -108,6 +108,9 @@ Dialog {
             ToolButton {
                 id: crossButton
                 objectName: "scanCross"
+                Accessible.name: "Close"
+                // Beside it: a tip above or below would cover the heading.
+                PlacedToolTip { side: Qt.AlignLeft; text: crossButton.Accessible.name }
                 FocusRing { shown: crossButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.close

@@ -154,6 +154,9 @@ LightDialog {
             id: useButton
             objectName: "wrongTargetUse"
             visible: prompt.dialog.useLabel !== ""
+            // As tall as Disconnect, so that the two stand level in the row (its own fill has no
+            // height of its own).
+            implicitHeight: disconnectButton.implicitHeight
             FocusRing { shown: useButton.visualFocus; inside: true }
             text: prompt.dialog.useLabel
             font.capitalization: Font.MixedCase

@@ -57,6 +57,9 @@ Popup {
                 ToolButton {
                     id: backButton
                     objectName: "consoleBack"
+                    Accessible.name: "Back"
+                    ToolTip.visible: backButton.visualFocus || backButton.hovered
+                    ToolTip.text: backButton.Accessible.name
                     contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.iconSize; color: Colors.white }
                     onClicked: console_.close()
                     FocusRing { shown: backButton.visualFocus; inside: true }
@@ -71,6 +74,9 @@ Popup {
                 ToolButton {
                     id: menuButton
                     objectName: "consoleMenuButton"
+                    Accessible.name: "Console Menu"
+                    ToolTip.visible: menuButton.visualFocus || menuButton.hovered
+                    ToolTip.text: menuButton.Accessible.name
                     contentItem: MaterialIcon { name: Icons.tune; size: Responsive.iconSize; color: Colors.white }
                     onClicked: menu.open()
                     FocusRing { shown: menuButton.visualFocus; inside: true }
@@ -409,6 +415,7 @@ Popup {
     AdminPanel {
         id: adminPanel
         consoleState: console_.consoleState
-        onClosed: if (console_.opened) commandField.forceActiveFocus(Qt.PopupFocusReason)
+        // The keyboard goes back to the menu button the road to the panel began at.
+        onClosed: if (console_.opened) menuButton.forceActiveFocus(Qt.TabFocusReason)
     }
 }

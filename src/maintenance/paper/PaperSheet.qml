@@ -30,6 +30,8 @@ Drawer {
     // Opens on its first control as it reads: the first preset, or the step time while the
     // presets wait for a target.
     onOpened: KeyboardNavigation.focusInto(column, false)
+    // A preset disabled with the focus (the target went) leaves it on the step time.
+    readonly property var focusSuccessor: stepSlider
 
     Connections {
         target: sheet.sheetState
@@ -76,8 +78,9 @@ Drawer {
                             objectName: "paperPreset" + preset.index
                             enabled: sheet.sheetState !== null && sheet.sheetState.isConnected // qmllint disable unqualified
                             text: preset.modelData.name
-                            ToolTip.visible: preset.hovered || preset.visualFocus
-                            ToolTip.text: preset.modelData.description
+                            // Below: the sheet opens on the first preset, and a tip above it
+                            // would cover the sheet's heading.
+                            PlacedToolTip { text: preset.modelData.description }
                             onClicked: if (sheet.sheetState) sheet.sheetState.applyPreset(preset.index) // qmllint disable unqualified
                             FocusRing { shown: preset.visualFocus; inside: true }
                         }

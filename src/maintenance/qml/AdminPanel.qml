@@ -49,6 +49,9 @@ Drawer {
                 ToolButton {
                     id: closeButton
                     objectName: "adminPanelClose"
+                    Accessible.name: "Close"
+                    // Beside it: a tip above or below would cover the heading.
+                    PlacedToolTip { side: Qt.AlignLeft; text: closeButton.Accessible.name }
                     contentItem: MaterialIcon { name: Icons.close; size: Responsive.iconSize; color: Colors.white }
                     onClicked: panel.close()
                     FocusRing { shown: closeButton.visualFocus; inside: true }
@@ -139,6 +142,9 @@ Drawer {
                             ToolButton {
                                 id: sendSensor
                                 objectName: "sendSensor_" + sensor.modelData
+                                Accessible.name: "Send " + sensor.modelData
+                                ToolTip.visible: sendSensor.visualFocus || sendSensor.hovered
+                                ToolTip.text: sendSensor.Accessible.name
                                 contentItem: MaterialIcon { name: Icons.send; size: Responsive.smallIconSize; color: Colors.textDark }
                                 onClicked: panel.consoleState.sendSensorValue(sensor.modelData, sensorField.text) // qmllint disable unqualified
                                 FocusRing { shown: sendSensor.visualFocus; inside: true }

@@ -84,6 +84,8 @@ Drawer {
         // A light card over the application's dark theme: its controls take the light one.
         Material.theme: Material.Light
         Material.accent: Colors.lightAccent
+        // The scroll keys the sheet's buttons leave unused scroll its body, from Close too.
+        Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(sheetBody, event.key, event.modifiers)
 
         RowLayout {
             id: header
@@ -102,12 +104,16 @@ Drawer {
                 id: closeButton
                 objectName: "systemSheetClose"
                 contentItem: MaterialIcon { name: Icons.close; size: Responsive.iconSize; color: Colors.textDark }
+                Accessible.name: "Close"
+                // Beside it: the sheet opens on Close, and a tip above or below would cover its heading.
+                PlacedToolTip { side: Qt.AlignLeft; text: closeButton.Accessible.name }
                 onClicked: sheet.close()
                 FocusRing { shown: closeButton.visualFocus; inside: true }
             }
         }
 
         Flickable {
+            id: sheetBody
             objectName: "systemSheetBody"
             anchors.left: parent.left
             anchors.right: parent.right
@@ -146,8 +152,8 @@ Drawer {
                                     objectName: "system_" + commandButton.modelData.label
                                     enabled: sheet.sheetState !== null && sheet.sheetState.isConnected // qmllint disable unqualified
                                     text: commandButton.modelData.label
-                                    ToolTip.visible: commandButton.hovered || commandButton.visualFocus
-                                    ToolTip.text: commandButton.modelData.tooltip
+                                    // Below: above it would cover the section's title.
+                                    PlacedToolTip { text: commandButton.modelData.tooltip }
                                     contentItem: RowLayout {
                                         spacing: Responsive.tinyPadding
                                         MaterialIcon {

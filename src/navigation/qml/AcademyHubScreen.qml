@@ -149,18 +149,12 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: Responsive.tinyPadding
-            ToolButton {
+            IconButton {
                 id: backButton
                 objectName: "academyBackButton"
                 Accessible.name: "Back"
-                FocusRing { shown: backButton.visualFocus; inside: true }
-                contentItem: MaterialIcon {
-                    name: Icons.arrowBack
-                    size: Responsive.smallIconSize
-                    color: Colors.white
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                glyph: Icons.arrowBack
+                glyphColor: Colors.white
                 onClicked: page.backRequested()
             }
             PlainText {

@@ -43,15 +43,8 @@ Page {
     // A back request (Escape, the back key, Alt+Left) leads to the player list, never further back.
     Keys.onEscapePressed: screen.selector.goBack()
     Keys.onBackPressed: screen.selector.goBack()
-    // The first card takes the focus once the cards are there, and again when the screen comes
-    // back from a page above it. Not when its entrance ends: by then the keyboard may have moved
-    // on (a popup opened from the screen kept its focus on the control that opened it).
-    property bool entered: false
-    StackView.onActivated: {
-        if (screen.entered)
-            screen.focusFirstCard()
-        screen.entered = true
-    }
+    // The first card takes the focus once the cards are there. Back from a page above it, the
+    // control that opened that page has it again (the window's navigator gives it back).
     Component.onCompleted: screen.focusFirstCard()
     function focusFirstCard() {
         const first = cardRepeater.count > 0 ? cardRepeater.itemAt(0) : null
@@ -78,6 +71,9 @@ Page {
         implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
         focusPolicy: Qt.StrongFocus
         Accessible.name: pill.word
+        // On a phone the pill shows its icon alone: its word shows in a tip on focus or hover.
+        ToolTip.visible: screen.phone && (pill.visualFocus || pill.hovered) // qmllint disable unqualified
+        ToolTip.text: pill.word
         padding: Responsive.tinyPadding
         horizontalPadding: Responsive.smallPadding
         background: Rectangle {
@@ -194,6 +190,9 @@ Page {
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Contact Information"
+                // The logo says whose it is, not what it does: that shows in a tip.
+                ToolTip.visible: logoBlock.visualFocus || logoBlock.hovered
+                ToolTip.text: logoBlock.Accessible.name
                 onClicked: screen.contactRequested()
                 background: FocusRing { shown: logoBlock.visualFocus; inside: true }
                 contentItem: ColumnLayout {

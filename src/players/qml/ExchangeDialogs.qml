@@ -93,7 +93,10 @@ Item {
             Button {
                 id: successOk
                 objectName: "exportSuccessOkButton"
+                // On one line with Share: the same margin below, the same case.
+                Layout.bottomMargin: Responsive.tinyPadding
                 text: "OK"
+                font.capitalization: Font.MixedCase
                 flat: true
                 onClicked: dialogs.exchange.closeExportSuccess()
                 Keys.onReturnPressed: dialogs.exchange.closeExportSuccess()

@@ -72,7 +72,8 @@ Dialog {
                 anchors.verticalCenter: parent.verticalCenter
                 name: Icons.lock
                 size: Responsive.smallIconSize
-                color: Colors.accent
+                // The player screens' grey, shaded to stand 3:1 from the dialog's ground.
+                color: Colors.readableOn(Colors.accent, pinField.Material.theme === Material.Dark)
             }
         }
         Label {

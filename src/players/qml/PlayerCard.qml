@@ -158,7 +158,8 @@ ItemDelegate {
             visible: !card.selectionMode
             tip: "Delete Player"
             glyph: Icons.deleteIcon
-            tint: Colors.danger
+            // The red of a delete, light enough to stand 3:1 from the dark card.
+            tint: Colors.readableOn(Colors.danger, true)
             onActivated: card.deleteRequested(card.playerId)
         }
     }

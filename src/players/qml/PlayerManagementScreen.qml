@@ -33,20 +33,29 @@ Page {
         arrival.restart()
     }
 
-    // While the screen itself holds the keyboard (it has just come, or its list has just loaded),
-    // the first player, or the add button while there is none, takes it with its ring, so that a
-    // keyboard user sees where Tab starts.
+    // While the screen itself holds the keyboard (it has just come), or the list whose card had it
+    // (the list was loaded again after a delete), the card in the place of the one that had it
+    // last, else the first, or the add button while there is none, takes it with its ring, so that
+    // a keyboard user sees where Tab goes on.
+    property int keyboardRow: 0
+    // The keyboard handed to the list itself: the card that had it went with a load (a question
+    // over it may have closed after that).
+    readonly property Item keyboardHolder: Window.activeFocusItem
+    onKeyboardHolderChanged: if (keyboardHolder === playerList) arrival.restart()
     Timer {
         id: arrival
         interval: 0
         onTriggered: screen.focusOnArrival()
     }
     function focusOnArrival() {
-        if (!screen.visible || screen.Window.activeFocusItem !== screen)
+        const holder = screen.Window.activeFocusItem
+        if (!screen.visible || (holder !== screen && holder !== playerList))
             return
-        const first = playerList.visible ? playerList.itemAtIndex(0) : null
-        if (first)
-            first.forceActiveFocus(Qt.TabFocusReason)
+        playerList.forceLayout()
+        const row = Math.min(screen.keyboardRow, playerList.count - 1)
+        const card = playerList.visible && row >= 0 ? playerList.itemAtIndex(row) : null
+        if (card)
+            card.forceActiveFocus(Qt.TabFocusReason)
         else if (addButton.visible)
             addButton.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -155,6 +164,8 @@ Page {
                 onTextEdited: screen.list.search.query = searchField.text
                 onVisibleChanged: if (visible) searchField.forceActiveFocus()
                 Keys.onEscapePressed: screen.list.search.active = false
+                // The search put away, the keyboard goes back to the button that brought it.
+                readonly property Item focusSuccessor: searchButton
             }
             BarButton {
                 objectName: "securitySettingsButton"
@@ -163,11 +174,11 @@ Page {
                 onClicked: screen.securitySettingsRequested()
             }
             BarButton {
+                id: searchButton
                 objectName: "searchButton"
                 visible: !screen.list.exchange.isSelectionMode
                 glyph: screen.list.search.active ? Icons.searchOff : Icons.search
-                tip: ""
-                Accessible.name: "Search"
+                tip: screen.list.search.active ? "Close Search" : "Search Players"
                 onClicked: screen.list.search.active = !screen.list.search.active
             }
             BarButton {
@@ -337,6 +348,9 @@ Page {
             onChosen: (playerId) => screen.list.selectPlayer(playerId)
             onDeleteRequested: (playerId) => screen.list.deletePlayer(playerId)
             onEditRequested: (playerId) => screen.list.editPlayerProfile(playerId)
+            // The card, or a button of it, has the keyboard.
+            readonly property bool holdsKeys: activeFocus
+            onHoldsKeysChanged: if (holdsKeys) screen.keyboardRow = index // qmllint disable unqualified
         }
     }
 

@@ -43,6 +43,8 @@ Page {
                 id: backButton
                 objectName: "profileBackButton"
                 Accessible.name: "Back"
+                ToolTip.visible: backButton.visualFocus || backButton.hovered
+                ToolTip.text: backButton.Accessible.name
                 onClicked: screen.backRequested()
                 contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.smallIconSize; color: Colors.white; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 FocusRing { shown: backButton.visualFocus; inside: true }
@@ -158,6 +160,8 @@ Page {
                     implicitWidth: screen.photoSize
                     implicitHeight: screen.photoSize
                     Accessible.name: "Change photo"
+                    ToolTip.visible: photoButton.visualFocus || photoButton.hovered
+                    ToolTip.text: photoButton.Accessible.name
                     onClicked: screen.profile.requestPhotoChange()
                     Keys.onReturnPressed: screen.profile.requestPhotoChange()
                     contentItem: Item {

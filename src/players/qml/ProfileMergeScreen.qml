@@ -34,6 +34,8 @@ Page {
             ToolButton {
                 id: back
                 objectName: "mergeBackButton"
+                ToolTip.visible: back.visualFocus || back.hovered
+                ToolTip.text: back.Accessible.name
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.backRequested()

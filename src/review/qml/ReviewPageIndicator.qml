@@ -23,6 +23,8 @@ Rectangle {
         property string tip
         focusPolicy: Qt.StrongFocus
         Accessible.name: arrow.tip
+        ToolTip.visible: arrow.tip !== "" && (arrow.visualFocus || arrow.hovered)
+        ToolTip.text: arrow.tip
         contentItem: MaterialIcon {
             name: arrow.glyph
             size: Responsive.smallIconSize

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.ScoringScreen
@@ -73,6 +74,10 @@ Rectangle {
                 width: logo.width * logo.scale
                 height: logo.height * logo.scale
                 activeFocusOnTab: true
+                // The logo says whose it is, not what it does: that shows in a tip.
+                Accessible.name: "Contact Information"
+                ToolTip.visible: logoArea.activeFocus
+                ToolTip.text: logoArea.Accessible.name
                 Keys.onPressed: event => {
                     if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                         return

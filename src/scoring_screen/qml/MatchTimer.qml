@@ -51,6 +51,7 @@ Row {
         iconSize: timer.iconSize
         padding: (timer.phone ? 0.4 : 1) * Responsive.tinyPadding
         Accessible.name: timer.clock.isPaused ? "Resume" : "Pause"
+        toolTipText: Accessible.name
         onClicked: if (timer.controlsEnabled) timer.match.togglePause()
     }
 

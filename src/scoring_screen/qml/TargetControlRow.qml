@@ -60,8 +60,8 @@ Row {
             anchors.horizontalCenter: parent.horizontalCenter
             FocusRing { shown: autoButton.visualFocus; inside: true }
             Accessible.name: "Auto"
-            // Its label goes on a compact toolbar: a tip names it on focus or hover.
-            ToolTip.visible: controls.compact && (autoButton.visualFocus || autoButton.hovered)
+            // Its label stands below it, and goes on a compact toolbar: a tip names it on focus or hover.
+            ToolTip.visible: autoButton.visualFocus || autoButton.hovered
             ToolTip.text: "Auto"
             contentItem: MaterialIcon {
                 name: Icons.zoomOutMap

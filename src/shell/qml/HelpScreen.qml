@@ -30,17 +30,12 @@ Page {
         Material.foreground: Colors.white
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            IconButton {
                 id: backButton
                 objectName: "helpBackButton"
-                FocusRing { shown: backButton.visualFocus; inside: true }
-                contentItem: MaterialIcon {
-                    name: Icons.arrowBack
-                    size: Responsive.smallIconSize
-                    color: Colors.white
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                Accessible.name: "Back"
+                glyph: Icons.arrowBack
+                glyphColor: Colors.white
                 onClicked: page.backRequested()
             }
             Label {

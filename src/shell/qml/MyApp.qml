@@ -160,6 +160,8 @@ Item {
                 interval: 0
                 onTriggered: if (navigator.Window.activeFocusItem === navigator && navigator.currentItem) navigator.currentItem.forceActiveFocus()
             }
+            // Back from a page, the keyboard is on the control that opened it.
+            PageFocusReturn { view: navigator }
         }
     }
 

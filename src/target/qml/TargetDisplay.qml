@@ -60,6 +60,8 @@ Item {
         height: parent.height
         focusPolicy: Qt.StrongFocus
         Accessible.name: root.display.columnShown ? "Fold the shots" : "Unfold the shots"
+        ToolTip.visible: handle.visualFocus || handle.hovered
+        ToolTip.text: handle.Accessible.name
         background: Item {
             FocusRing { shown: handle.visualFocus; inside: true }
         }

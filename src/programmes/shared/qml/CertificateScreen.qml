@@ -32,14 +32,14 @@ Page {
         objectName: "certificateCaptureRegion"
         anchors.fill: parent
 
-        // A stop of the Tab chain that scrolls by the keyboard, between Close and the buttons.
+        // Scrolls by the keyboard from its buttons (Page Up/Down, Home, End), which come after
+        // Close in the Tab chain.
         KeyScrollFlickable {
             id: flick
             anchors.fill: parent
             anchors.topMargin: closeButton.height + Responsive.smallPadding
             contentHeight: column.implicitHeight + 2 * Responsive.mediumPadding
             clip: true
-            KeyNavigation.tab: reviewButton
 
             // The button that has the keyboard stays in full view, also while the page's first
             // layout still moves it.
@@ -402,11 +402,13 @@ Page {
         ToolButton {
             id: closeButton
             objectName: "certificateCloseButton"
+            // Beside it: a tip above or below would cover the heading.
+            PlacedToolTip { side: Qt.AlignLeft; text: closeButton.Accessible.name }
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: Responsive.tinyPadding
             Accessible.name: "Close"
-            KeyNavigation.tab: flick
+            KeyNavigation.tab: reviewButton
             FocusRing { shown: closeButton.visualFocus; inside: true }
             contentItem: MaterialIcon {
                 name: Icons.close

@@ -42,19 +42,13 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: Responsive.tinyPadding
-            ToolButton {
+            IconButton {
                 id: back
                 objectName: "stageBackButton"
                 Accessible.name: "Back"
                 KeyNavigation.tab: frame.firstFocus
-                FocusRing { shown: back.visualFocus; inside: true }
-                contentItem: MaterialIcon {
-                    name: Icons.arrowBack
-                    size: Responsive.smallIconSize
-                    color: Colors.white
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                glyph: Icons.arrowBack
+                glyphColor: Colors.white
                 onClicked: frame.backRequested()
             }
             Label {

@@ -31,19 +31,13 @@ Page {
         Material.foreground: Colors.white
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            IconButton {
                 id: backButton
                 objectName: "setupBackButton"
                 Accessible.name: "Back"
                 KeyNavigation.tab: tierBox
-                FocusRing { shown: backButton.visualFocus; inside: true }
-                contentItem: MaterialIcon {
-                    name: Icons.arrowBack
-                    size: Responsive.smallIconSize
-                    color: Colors.white
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                glyph: Icons.arrowBack
+                glyphColor: Colors.white
                 onClicked: page.backRequested()
             }
             Label {
@@ -150,10 +144,21 @@ Page {
                     required property string description
                     width: tierBox.width // qmllint disable unqualified
                     highlighted: tierBox.highlightedIndex === tierItem.index // qmllint disable unqualified
-                    contentItem: RowLayout {
+                    // A row, not a layout (which shares its spare room out round the texts), and one
+                    // width for every glyph: the names start at one x in every entry.
+                    contentItem: Row {
                         spacing: Responsive.smallPadding
-                        MaterialIcon { name: Icons[tierItem.iconName]; size: Responsive.smallIconSize; color: tierItem.tint }
-                        ColumnLayout {
+                        MaterialIcon {
+                            width: Responsive.smallIconSize
+                            anchors.verticalCenter: parent.verticalCenter
+                            horizontalAlignment: Text.AlignHCenter
+                            name: Icons[tierItem.iconName]
+                            size: Responsive.smallIconSize
+                            color: tierItem.tint
+                        }
+                        Column {
+                            objectName: "tierEntryText"
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 0
                             Text { text: tierItem.name; textFormat: Text.PlainText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.bodySize }
                             Text { text: tierItem.description; textFormat: Text.PlainText; color: Colors.white70; font.pixelSize: Responsive.captionSize }

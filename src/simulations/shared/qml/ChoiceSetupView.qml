@@ -45,19 +45,13 @@ Page {
         Material.foreground: Colors.white
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            IconButton {
                 id: backButton
                 objectName: "setupBackButton"
                 Accessible.name: "Back"
                 KeyNavigation.tab: picker
-                FocusRing { shown: backButton.visualFocus; inside: true }
-                contentItem: MaterialIcon {
-                    name: Icons.arrowBack
-                    size: Responsive.smallIconSize
-                    color: Colors.white
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                glyph: Icons.arrowBack
+                glyphColor: Colors.white
                 onClicked: page.backRequested()
             }
             PlainText {
