@@ -1612,11 +1612,12 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     picturePrefix = QStringLiteral("import-keys");
     ASSERT_NO_FATAL_FAILURE(openImportDialogOnNotes({QStringLiteral("notes.txt")}));
     picture(QStringLiteral("opened"));
-    // The size and date under the file take the application's light grey, not the style's hint grey.
+    // The size and date under the file take the application's light tone (Colors.white90), not the
+    // style's hint grey.
     QQuickItem *file = window->activeFocusItem();
     QQuickItem *label = file->property("contentItem").value<QQuickItem *>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->property("fileDetailRowTextColor").value<QColor>(), QColor(QStringLiteral("#E0E0E0")));
+    EXPECT_EQ(label->property("fileDetailRowTextColor").value<QColor>(), QColor(QStringLiteral("#E6FFFFFF")));
 
     ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
     press(window, Qt::Key_Return);

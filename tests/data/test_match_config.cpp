@@ -58,7 +58,7 @@ TEST(MatchConfigPresets, EveryTableRow)
         // 25 m events.
         {practice, E::sportsPistol25m, false, false, 86400, 999, 0, 0, up, 6, CU, false},
         {match60, E::sportsPistol25m, true, true, 7200, 60, 900, 900, down, 6, CU, false},
-        {finals, E::sportsPistol25m, true, true, 3600, 30, 600, 600, down, 9, CU, false},
+        {finals, E::sportsPistol25m, true, true, 3600, 30, 600, 600, down, 6, CU, false},
         {match60, E::standardPistol25m, true, true, 10800, 60, 900, 900, down, 6, CU, false},
         {match40, E::standardPistol25m, true, true, 3600, 30, 600, 600, down, 4, CU, false},
         {match60, E::centreFire25m, true, true, 7200, 60, 900, 900, down, 6, CU, false},

@@ -74,9 +74,6 @@ Popup {
                 ToolButton {
                     id: menuButton
                     objectName: "consoleMenuButton"
-                    Accessible.name: "Console Menu"
-                    ToolTip.visible: menuButton.visualFocus || menuButton.hovered
-                    ToolTip.text: menuButton.Accessible.name
                     contentItem: MaterialIcon { name: Icons.tune; size: Responsive.iconSize; color: Colors.white }
                     onClicked: menu.open()
                     FocusRing { shown: menuButton.visualFocus; inside: true }
