@@ -34,12 +34,13 @@ using namespace quick_view;
 namespace {
 
 // Where the design cuts a text: the player chip beyond its share of the window; on a phone,
-// every line it drops to one (the cards, the list's rows, the bars' titles).
+// the lines it drops to one (the cards, the list's rows, the bars' titles), each still read whole
+// in the tip of the control that holds it.
 bool cutByDesign(const QQuickItem *text)
 {
     const QSize window = text->window()->size();
     if (std::min(window.width(), window.height()) < 600)
-        return true;
+        return screen_audit::readableWholeInItsTip(text);
     for (const QQuickItem *up = text; up; up = up->parentItem())
         if (up->objectName() == QLatin1String("playerChip"))
             return true;

@@ -10,6 +10,7 @@
 #include "player_road_fixture.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
+#include "screen_audit.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -118,6 +119,16 @@ TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
             ASSERT_TRUE(waitUntil([&] { return list->body() == PlayerManagementState::Body::List; }));
             ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
             screenshot(smoke, QStringLiteral("list-") + at);
+            {
+                // Nothing of a card is cut past reading: the event takes a second line, and a name
+                // cut to the card is read whole in the card's tip.
+                ASSERT_TRUE(quick_view::atRest(smoke.window()));
+                const screen_audit::Scene scene(smoke.window());
+                const QStringList cut = scene.elided(screen_audit::readableWholeInItsTip);
+                EXPECT_TRUE(cut.isEmpty()) << at.toStdString() << ": " << cut.join(QLatin1Char('\n')).toStdString();
+                for (QQuickItem *category : smoke.window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("playerCategory")))
+                    EXPECT_FALSE(category->isVisible() && category->property("truncated").toBool()) << at.toStdString();
+            }
 
             list->selectPlayer(QStringLiteral("a"));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));

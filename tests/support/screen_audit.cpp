@@ -186,6 +186,22 @@ bool inDisabledItem(const QQuickItem *text)
     return false;
 }
 
+bool readableWholeInItsTip(const QQuickItem *text)
+{
+    const QString whole = text->property("text").toString();
+    if (whole.isEmpty())
+        return false;
+    // An item's attached ToolTip is a child object of that item.
+    for (const QQuickItem *up = text; up; up = up->parentItem()) {
+        for (const QObject *child : up->children())
+            if (child->inherits("QQuickToolTipAttached") && child->property("text").toString().contains(whole))
+                return true;
+        if (isControl(up))
+            break;
+    }
+    return false;
+}
+
 double contrastRatio(QRgb a, QRgb b)
 {
     const double la = luminance(a), lb = luminance(b);

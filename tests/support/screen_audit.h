@@ -81,6 +81,11 @@ QString describe(const QQuickItem *item);
 // Pass it to `Scene::lowContrast` as `inactive`.
 bool inDisabledItem(const QQuickItem *text);
 
+// A cut text that can still be read whole: the control that holds it (or the text itself) shows
+// all of it in its tooltip on focus and hover. Pass it to `Scene::elided` as `allowed` where the
+// design cuts texts to one line.
+bool readableWholeInItsTip(const QQuickItem *text);
+
 // The WCAG contrast ratio of two opaque colours (1 to 21).
 double contrastRatio(QRgb a, QRgb b);
 

@@ -177,7 +177,8 @@ Item {
                             text: row.title
                             font.bold: true
                             font.pixelSize: Responsive.bodySize
-                            elide: Text.ElideRight
+                            // A file's name is read whole: it breaks where a phone's row ends.
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         }
                         Label {
                             objectName: "resultText"

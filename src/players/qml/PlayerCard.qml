@@ -31,6 +31,9 @@ ItemDelegate {
     focusPolicy: Qt.StrongFocus
     padding: Responsive.smallPadding
     Accessible.name: card.name
+    // A name cut to the card's width is read whole in the card's tip on focus and hover.
+    ToolTip.visible: (card.visualFocus || card.hovered) && (nameLabel.truncated || categoryLabel.truncated)
+    ToolTip.text: card.name + "\n" + card.category
 
     function activate() {
         if (card.selectionMode)
@@ -99,6 +102,7 @@ ItemDelegate {
             Layout.minimumWidth: 0
             spacing: Responsive.tinyPadding / 2
             Label {
+                id: nameLabel
                 objectName: "playerName"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -108,12 +112,16 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             Label {
+                id: categoryLabel
                 objectName: "playerCategory"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.category
                 color: Colors.grey500
                 font.pixelSize: Responsive.smallTextSize
+                // On a phone the event takes a second line rather than lose its Rifle or Pistol.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
             RowLayout {
