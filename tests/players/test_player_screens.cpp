@@ -141,6 +141,17 @@ TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("addPlayerDialog")); }));
             list->addPlayer()->submit(); // every field message shown
             screenshot(smoke, QStringLiteral("add-") + at);
+            {
+                // "Add Player" stands clear of the dialog's right and bottom edges.
+                const QObject *dialog = smoke.window()->findChild<QObject *>(QStringLiteral("addPlayerDialog"));
+                QQuickItem *add = findShown(smoke, QStringLiteral("addPlayerConfirmButton"));
+                ASSERT_TRUE(dialog && add);
+                const QRectF box = add->mapRectToScene(QRectF(0, 0, add->width(), add->height()));
+                const double right = dialog->property("x").toReal() + dialog->property("width").toReal();
+                const double bottom = dialog->property("y").toReal() + dialog->property("height").toReal();
+                EXPECT_LE(box.right(), right - dialog->property("rightPadding").toReal() + 0.5) << at.toStdString();
+                EXPECT_LE(box.bottom(), bottom - 4) << at.toStdString();
+            }
             list->addPlayer()->dob()->openCalendar();
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("dobCalendar")); }));
             screenshot(smoke, QStringLiteral("calendar-") + at);

@@ -340,6 +340,7 @@ Dialog {
         Button {
             id: cancelButton
             objectName: "addCancelButton"
+            Layout.bottomMargin: Responsive.smallPadding
             text: "Cancel"
             font.capitalization: Font.MixedCase
             flat: true
@@ -351,6 +352,9 @@ Dialog {
             id: addButton
             ringInside: false
             objectName: "addPlayerConfirmButton"
+            // Clear of the dialog's right and bottom edges, as the form is of its sides.
+            Layout.rightMargin: dialog.rightPadding
+            Layout.bottomMargin: Responsive.smallPadding
             text: dialog.form.busy ? "" : "Add Player"
             font.capitalization: Font.MixedCase
             enabled: !dialog.form.busy
