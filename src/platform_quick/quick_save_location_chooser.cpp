@@ -173,8 +173,12 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
     // The field shares its column with the filter box, beside the buttons' wide column, and shows
     // only the start of a report's name: it takes the buttons' column too (they sit in the row
     // below it).
+    // That column ends at the dialog's edge; the buttons keep their margin from it, and so does
+    // the field (its focus ring would stand on the edge).
     if (QQmlProperty span(field, QStringLiteral("Layout.columnSpan"), qmlContext(field)); span.isValid())
         span.write(2);
+    if (QQmlProperty margin(field, QStringLiteral("Layout.rightMargin"), qmlContext(field)); margin.isValid())
+        margin.write(20);
     if (!field->findChild<NameFieldReturn *>())
         QObject::connect(field, SIGNAL(accepted()), new NameFieldReturn(field, implementation), SLOT(save()));
     new NameFieldKeeper(quickWindow, field, implementation);

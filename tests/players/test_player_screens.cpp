@@ -207,7 +207,10 @@ TEST_F(PlayerScreensTest, TheProfileItsDialogsAndEveryMergeStepLoadWithoutWarnin
 {
     Player &anna = directory.players[0];
     anna.mobile = QStringLiteral("+49 170 1234567");
-    anna.club = QStringLiteral("SV Nord");
+    // Values longer than a phone's row: read whole, never cut.
+    anna.email = QStringLiteral("anna.berg.schuetzenverein@nordstadt-example.org");
+    anna.club = QStringLiteral("Schuetzenverein Nordstadt 1898");
+    anna.state = QStringLiteral("Mecklenburg-Vorpommern");
     anna.country = QStringLiteral("Germany");
     anna.totalSessions = 3;
     anna.averageScore = 571.25;
@@ -234,6 +237,11 @@ TEST_F(PlayerScreensTest, TheProfileItsDialogsAndEveryMergeStepLoadWithoutWarnin
         ASSERT_TRUE(waitUntil([&] { return !profile->loading(); }));
         EXPECT_EQ(findShown(smoke, QStringLiteral("statAverageScore"))->property("text").toString(), QStringLiteral("571.3"));
         screenshot(smoke, QStringLiteral("profile-") + at);
+        ASSERT_TRUE(quick_view::atRest(smoke.window()));
+        {
+            const QStringList cut = screen_audit::Scene(smoke.window()).elided();
+            EXPECT_TRUE(cut.isEmpty()) << at.toStdString() << ": " << cut.join(QLatin1Char('\n')).toStdString();
+        }
         // The session rows are made as they scroll into view.
         QQuickItem *body = findShown(smoke, QStringLiteral("profileBody"));
         ASSERT_NE(body, nullptr);

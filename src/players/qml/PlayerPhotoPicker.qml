@@ -19,9 +19,9 @@ AbstractButton {
     // Stays enabled while the file dialog shows (a second pick is ignored), so that it keeps the
     // keyboard; it takes it back with its ring when the dialog has closed.
     Accessible.name: "Choose photo"
-    // A photo alone: its name shows in a tip on focus or hover.
-    ToolTip.visible: picker.visualFocus || picker.hovered
-    ToolTip.text: picker.Accessible.name
+    // A photo alone: its name shows in a tip on focus or hover, beside it rather than over the
+    // dialog's heading above it.
+    PlacedToolTip { side: Qt.AlignLeft; text: picker.Accessible.name }
 
     property bool keysBeforePick: false
     Connections {

@@ -114,22 +114,38 @@ Page {
         }
     }
 
-    // A label on the left and its value, bold, on the right.
-    component StatRow: RowLayout {
+    // A label on the left and its value, bold, on the right; a value longer than the room the
+    // label leaves takes more lines rather than lose its start (anchored, so that its width is
+    // known when its height is).
+    component StatRow: Item {
+        id: statRow
         property string label
         property string value
         property string valueName
         Layout.fillWidth: true
-        Label { textFormat: Text.PlainText; text: parent.label; color: Colors.grey500; font.pixelSize: Responsive.bodySize }
+        implicitHeight: Math.max(statLabel.implicitHeight, statValue.implicitHeight)
         Label {
-            objectName: parent.valueName
+            id: statLabel
+            anchors.left: parent.left
+            anchors.top: parent.top
             textFormat: Text.PlainText
-            Layout.fillWidth: true
+            text: statRow.label
+            color: Colors.grey500
+            font.pixelSize: Responsive.bodySize
+        }
+        Label {
+            id: statValue
+            objectName: statRow.valueName
+            anchors.left: statLabel.right
+            anchors.leftMargin: Responsive.smallPadding
+            anchors.right: parent.right
+            anchors.top: parent.top
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignRight
-            text: parent.value
+            text: statRow.value
             font.bold: true
             font.pixelSize: Responsive.bodySize
-            elide: Text.ElideLeft
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
     }
 
@@ -200,15 +216,20 @@ Page {
                         wrapMode: Text.Wrap
                     }
                     Label {
+                        id: categoryChip
                         objectName: "profileCategory"
                         textFormat: Text.PlainText
                         Layout.maximumWidth: headerRow.width - screen.photoSize - headerRow.spacing
                         text: screen.profile.details.categoryLine
                         color: Colors.white
                         font.pixelSize: Responsive.smallTextSize
-                        elide: Text.ElideRight
+                        // Read whole: on a phone the line takes a second one.
+                        wrapMode: Text.Wrap
                         padding: Responsive.tinyPadding
-                        background: Rectangle { radius: height / 2; color: Colors.grey600 }
+                        background: Rectangle {
+                            radius: categoryChip.lineCount > 1 ? Responsive.cardRadius : height / 2
+                            color: Colors.grey600
+                        }
                     }
                 }
             }
