@@ -118,6 +118,9 @@ TEST_F(MatchSelectorViewTest, TheSelectorOfEachKindOfShooterIsDrawnAndWorkedByTh
             EXPECT_TRUE(findItem(academy, QStringLiteral("proBadge"))->isVisible());
             EXPECT_EQ(findItem(academy, QStringLiteral("comingSoonChip"))->isVisible(), !academyOpen);
             screenshot(smoke, QStringLiteral("selector-"), at);
+            // Every card's title is whole, also on a card the row has scrolled out of view.
+            for (QQuickItem *title : smoke.window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("cardTitle")))
+                EXPECT_FALSE(title->property("truncated").toBool()) << title->property("text").toString().toStdString() << " is cut";
 
             // Space on the 60-shot card selects it; the split button appears; Enter on "Start Match".
             ASSERT_TRUE(tabTo(smoke, QStringLiteral("matchModeCard_1")));
