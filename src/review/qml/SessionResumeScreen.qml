@@ -93,6 +93,9 @@ Page {
                     font.bold: true
                     // Wraps on a narrow screen: the title names the player and the mode.
                     wrapMode: Text.Wrap
+                    // Level with the bar's buttons in whatever height the row gives it.
+                    Layout.fillHeight: true
+                    verticalAlignment: Text.AlignVCenter
                 }
                 BarButton {
                     objectName: "cleanSessionsButton"
