@@ -252,13 +252,11 @@ protected:
         EXPECT_EQ(flow.book()->shotsRemaining(), 0);
         EXPECT_FALSE(state->messageLog()->messages().contains(QStringLiteral("Error recording shot")));
 
-        ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-        ASSERT_TRUE(stored.has_value());
-        EXPECT_EQ(stored->status, QStringLiteral("complete"));
-        EXPECT_EQ(stored->shotsRemaining, 0);
-        ASSERT_EQ(stored->series.size(), 3);
-        for (const Series &series : stored->series)
+        const Session stored = storedOnceSaved(flow);
+        EXPECT_EQ(stored.status, QStringLiteral("complete"));
+        EXPECT_EQ(stored.shotsRemaining, 0);
+        ASSERT_EQ(stored.series.size(), 3);
+        for (const Series &series : stored.series)
             EXPECT_EQ(series.shots.size(), 10);
         // The event's stored figures count the match as stored, its last shot included.
         const auto eventBest = [&] {
@@ -270,8 +268,8 @@ protected:
                                   : std::pair(rows.first().value(QStringLiteral("bestScore")).toDouble(),
                                               rows.first().value(QStringLiteral("avgScore")).toDouble());
         };
-        EXPECT_TRUE(waitUntil([&] { return eventBest() == std::pair(stored->totalDecimalScore, stored->totalDecimalScore); }))
-            << eventBest().first << " for " << stored->totalDecimalScore;
+        EXPECT_TRUE(waitUntil([&] { return eventBest() == std::pair(stored.totalDecimalScore, stored.totalDecimalScore); }))
+            << eventBest().first << " for " << stored.totalDecimalScore;
 
         // The certificate, from the match-complete view's button.
         MatchCompletion &completion = *state->matchComplete();
@@ -560,27 +558,25 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     picture(QStringLiteral("complete"));
 
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->status, QStringLiteral("complete"));
-    EXPECT_EQ(stored->shotsRemaining, 0);
-    ASSERT_GE(stored->series.size(), 6);
-    EXPECT_EQ(stored->series[0].sightingShots.size(), 3);
+    const Session stored = storedOnceSaved(flow);
+    EXPECT_EQ(stored.status, QStringLiteral("complete"));
+    EXPECT_EQ(stored.shotsRemaining, 0);
+    ASSERT_GE(stored.series.size(), 6);
+    EXPECT_EQ(stored.series[0].sightingShots.size(), 3);
     double storedTotal = 0.0;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("stored series " + std::to_string(i + 1));
         const QList<QPointF> hits = seriesHits(i + 1);
-        ASSERT_EQ(stored->series[i].shots.size(), 5);
+        ASSERT_EQ(stored.series[i].shots.size(), 5);
         for (int k = 0; k < 5; ++k) {
-            const Shot &shot = stored->series[i].shots[k];
+            const Shot &shot = stored.series[i].shots[k];
             EXPECT_DOUBLE_EQ(shot.x, hits[k].x());
             EXPECT_DOUBLE_EQ(shot.decimalScore, FirmwareProtocol25m::calculateScore(hits[k].x(), hits[k].y()));
             storedTotal += shot.decimalScore;
         }
     }
     EXPECT_NEAR(storedTotal, expectedTotal, 1e-6);
-    EXPECT_NEAR(stored->totalDecimalScore, expectedTotal, 1e-6);
+    EXPECT_NEAR(stored.totalDecimalScore, expectedTotal, 1e-6);
 }
 
 // A sport pistol practice: the start dialog's stage rows by the keyboard, the rapid stage chosen
@@ -630,14 +626,12 @@ TEST_F(ScoringRoadsTest, ASportPistolSeriesAtTheRapidStageIsACycleScoredOnTheRap
 
     ASSERT_TRUE(waitUntil([&] { return !flow.book()->series().isEmpty() && flow.book()->series()[0].shots.size() == hits.size(); }));
     EXPECT_EQ(flow.book()->series()[0].sightingShots.size(), 2);
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-    ASSERT_TRUE(stored.has_value());
-    ASSERT_FALSE(stored->series.isEmpty());
-    ASSERT_EQ(stored->series[0].shots.size(), hits.size());
+    const Session stored = storedOnceSaved(flow);
+    ASSERT_FALSE(stored.series.isEmpty());
+    ASSERT_EQ(stored.series[0].shots.size(), hits.size());
     const double rapidFace[] = {10.7, 8.6, 6.2, 10.9, 5.0};
     for (int k = 0; k < int(hits.size()); ++k)
-        EXPECT_DOUBLE_EQ(stored->series[0].shots[k].decimalScore, rapidFace[k]) << "hit " << k;
+        EXPECT_DOUBLE_EQ(stored.series[0].shots[k].decimalScore, rapidFace[k]) << "hit " << k;
 }
 
 // The toolbar's audio button by the keyboard: announcements off and on again, then the volume one
@@ -1691,16 +1685,14 @@ TEST_F(ScoringRoadsTest, ACentreFireFinalRunsItsOwnCourseAndEndsOnItsThirtiethHi
     }));
     EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 30/30"));
 
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->status, QStringLiteral("complete"));
-    EXPECT_EQ(stored->shotsRemaining, 0);
-    ASSERT_EQ(stored->series.size(), 6);
-    for (const Series &series : stored->series)
+    const Session stored = storedOnceSaved(flow);
+    EXPECT_EQ(stored.status, QStringLiteral("complete"));
+    EXPECT_EQ(stored.shotsRemaining, 0);
+    ASSERT_EQ(stored.series.size(), 6);
+    for (const Series &series : stored.series)
         EXPECT_EQ(series.shots.size(), 5);
-    EXPECT_EQ(stored->series[0].sightingShots.size(), 2);
-    EXPECT_NEAR(stored->totalDecimalScore, expectedTotal, 1e-6);
+    EXPECT_EQ(stored.series[0].sightingShots.size(), 2);
+    EXPECT_NEAR(stored.totalDecimalScore, expectedTotal, 1e-6);
 }
 
 // A 10 m final left and resumed from the session list at four moments (during series 1, in the
@@ -1827,12 +1819,10 @@ TEST_F(ScoringRoadsTest, AFinalResumedAtAnyMomentGoesOnInItsSeriesAtItsShot)
 
     MatchFlow &flow = *state->matchFlow();
     EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 12/24"));
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-    ASSERT_TRUE(stored.has_value());
+    const Session stored = storedOnceSaved(flow);
     QList<int> sizes;
-    for (const Series &series : stored->series)
+    for (const Series &series : stored.series)
         sizes << int(series.shots.size());
     EXPECT_EQ(sizes.mid(0, 4), (QList<int>{5, 5, 2, 0}));
-    EXPECT_EQ(stored->shotsRemaining, 12);
+    EXPECT_EQ(stored.shotsRemaining, 12);
 }
