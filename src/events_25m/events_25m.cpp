@@ -232,7 +232,7 @@ void Events25m::show25mStartDialog(bool sighting)
     const SeriesTiming25m &timing = m_course.timing();
     StartDialog25m::Opening opening;
     opening.sighting = sighting;
-    opening.choiceForm = startDialogOffersChoice25m(current, m_course.matchMode25m(), m_course.mode());
+    opening.choiceForm = startDialogOffersChoice25m(m_course.matchMode25m(), m_course.mode());
     opening.event = current;
     opening.stage = m_timer->stage25m();
     opening.freeSeries = timing.freeSeries;

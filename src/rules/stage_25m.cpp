@@ -164,10 +164,10 @@ int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> 
     return kOpenEnded25mSeries;
 }
 
-bool startDialogOffersChoice25m(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode)
+bool startDialogOffersChoice25m(std::optional<MatchMode25mStandard> format, MatchMode mode)
 {
-    const bool rapidFireFinal = mode == MatchMode::finals && event == EventType::rapidFire25m;
-    return format.value_or(MatchMode25mStandard::practice) == MatchMode25mStandard::practice && !rapidFireFinal;
+    return format.value_or(MatchMode25mStandard::practice) == MatchMode25mStandard::practice
+           && mode != MatchMode::finals;
 }
 
 QList<StageType25m> stagesOffered25m(EventType event)

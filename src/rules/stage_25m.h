@@ -111,9 +111,9 @@ inline constexpr int kFinalSeries25m = 6;
 inline constexpr int kOpenEnded25mSeries = 999;
 
 // Whether the start dialog lets the shooter choose the timing (a stage, a custom or a free
-// series): in the practice format or without one, except in the rapid-fire event's final, whose
-// series run as that final's.
-bool startDialogOffersChoice25m(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode);
+// series): in the practice format or without one, except in a final, whose series run its own
+// course at its own stage (the dialog then names the series and shows that stage).
+bool startDialogOffersChoice25m(std::optional<MatchMode25mStandard> format, MatchMode mode);
 
 // The stages the start dialog offers for an event, top to bottom.
 QList<StageType25m> stagesOffered25m(EventType event);

@@ -40,6 +40,7 @@
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/shot_info_card.h"
+#include "events_25m/start_dialog_25m.h"
 #include "events_25m/timer_25m.h"
 #include "target/series_grid_model.h"
 #include "database_test_access.h"
@@ -1629,8 +1630,9 @@ TEST_F(ScoringRoadsTest, APracticeAndAFortyShotMatchResumeAsTheyDid)
 
 // A centre-fire final by the keyboard: no 10 m final's sighting, skip, LOAD or breaks on the
 // screen; a sighting series, then six series of five at its rapid stage from the start dialog,
-// every hit filed, to its end on the thirtieth hit. A series more from the target is dropped, and
-// the stored session holds the thirty shots with none remaining.
+// which names each series of the six and shows that stage alone (no practice timings), every hit
+// filed, to its end on the thirtieth hit. A series more from the target is dropped, and the stored
+// session holds the thirty shots with none remaining.
 TEST_F(ScoringRoadsTest, ACentreFireFinalRunsItsOwnCourseAndEndsOnItsThirtiethHit)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -1656,7 +1658,21 @@ TEST_F(ScoringRoadsTest, ACentreFireFinalRunsItsOwnCourseAndEndsOnItsThirtiethHi
     double expectedTotal = 0.0;
     for (int series = 1; series <= 6; ++series) {
         SCOPED_TRACE("series " + std::to_string(series));
-        ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("S%1").arg(series), QStringLiteral("START 3s")));
+        ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("S%1").arg(series), QStringLiteral("START S%1").arg(series)));
+        EXPECT_EQ(findShown(window, QStringLiteral("start25mTitle"))->property("text").toString(),
+                  QStringLiteral("Start Series %1").arg(series));
+        QQuickItem *seriesLine = findShown(window, QStringLiteral("summarySeriesLine"));
+        ASSERT_NE(seriesLine, nullptr) << "the series named";
+        EXPECT_EQ(seriesLine->property("text").toString(), QStringLiteral("Series %1 of 6").arg(series));
+        for (const QString &row : {QStringLiteral("freeRow"), QStringLiteral("customRow"),
+                                   QStringLiteral("stageRow") + QString::number(int(StageType25m::precision240s)),
+                                   QStringLiteral("stageRow") + QString::number(int(StageType25m::rapid3s))})
+            EXPECT_EQ(findShown(window, row), nullptr) << row.toStdString() << ": no timing to choose";
+        EXPECT_EQ(e.startDialog()->summaryStageName(), QStringLiteral("Rapid (3s)"));
+        if (series == 1) {
+            ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("series-dialog")));
+            ASSERT_TRUE(focusIsIn(window, QStringLiteral("start25mConfirm"))) << "the focus stays on START";
+        }
         target.queue25mHits(seriesHits(series));
         const int before = int(commands(target).size());
         ASSERT_NO_FATAL_FAILURE(confirmStart(target, before, 1));

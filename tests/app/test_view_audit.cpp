@@ -133,6 +133,7 @@ enum class Screen {
     PositionPromptPopup,
     PositionPromptAnswered,
     Start25mPopup,
+    Start25mFinalPopup,
     StageTransition25m,
     EarnedCertificate,
     MatchComplete,
@@ -269,6 +270,7 @@ const Row kRows[] = {
     {"SkipSighting", Screen::PositionPromptPopup, "SkipSightingDialog", "skipSightingButton", "skipSightingDialog", nullptr, true},
     {"ThreePositionsStartMatch", Screen::PositionPromptAnswered, "HomeScreen"},
     {"StartDialog25m", Screen::Start25mPopup, "StartDialog25m", "start25mButton", "startDialog25m"},
+    {"StartDialog25mFinal", Screen::Start25mFinalPopup, "StartDialog25m", "start25mButton", "startDialog25m"},
     {"StageTransition25m", Screen::StageTransition25m, "StageTransitionDialog25m"},
     {"EarnedCertificate", Screen::EarnedCertificate, "EarnedCertificatePage CertificateScreen"},
     {"MatchComplete", Screen::MatchComplete, "HomeScreen"},
@@ -1684,6 +1686,15 @@ protected:
             ASSERT_NO_FATAL_FAILURE(to25mMatch(EventType::sportsPistol25m, MatchMode::practice));
             ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
             ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("start25mConfirm")); }));
+            return;
+        case Screen::Start25mFinalPopup:
+            // A centre-fire final after its sighting series: the dialog names series 1 of its six
+            // and shows its rapid stage, with no timing to choose.
+            ASSERT_NO_FATAL_FAILURE(to25mMatch(EventType::centreFire25m, MatchMode::finals));
+            ASSERT_NO_FATAL_FAILURE(run25mSeries(3, {{4.0, -3.0}, {-6.0, 2.0}}));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("start25mConfirm")); }));
+            ASSERT_NE(findShown(window, QStringLiteral("summarySeriesLine")), nullptr);
             return;
         case Screen::StageTransition25m:
             // A standard pistol match: its sighting and the two series of the 150 s stage, after

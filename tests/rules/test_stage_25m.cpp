@@ -128,11 +128,13 @@ TEST(Stage25m, FormatsFirstStagesAndOfferedStages)
     for (const Case &c : cases)
         EXPECT_EQ(initialStage25m(c.event, c.mode), c.first) << std::to_string(int(c.event));
 
-    // The dialog's choice: practice (or no format) but the rapid-fire final; never a match format.
-    EXPECT_TRUE(startDialogOffersChoice25m(EventType::rapidFire25m, practice, MatchMode::practice));
-    EXPECT_TRUE(startDialogOffersChoice25m(EventType::standardPistol25m, std::nullopt, MatchMode::finals));
-    EXPECT_FALSE(startDialogOffersChoice25m(EventType::rapidFire25m, practice, MatchMode::finals));
-    EXPECT_FALSE(startDialogOffersChoice25m(EventType::sportsPistol25m, match60, MatchMode::match60));
+    // The dialog's choice: practice (or no format), never a final (its format is practice all the
+    // same) nor a match format.
+    EXPECT_TRUE(startDialogOffersChoice25m(practice, MatchMode::practice));
+    EXPECT_TRUE(startDialogOffersChoice25m(std::nullopt, MatchMode::txSpread));
+    EXPECT_FALSE(startDialogOffersChoice25m(practice, MatchMode::finals));
+    EXPECT_FALSE(startDialogOffersChoice25m(std::nullopt, MatchMode::finals));
+    EXPECT_FALSE(startDialogOffersChoice25m(match60, MatchMode::match60));
 
     EXPECT_EQ(stagesOffered25m(EventType::rapidFire25m),
               (QList<StageType25m>{StageType25m::rapidFire8s, StageType25m::rapidFire6s, StageType25m::rapidFire4s}));

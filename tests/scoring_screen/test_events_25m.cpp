@@ -365,7 +365,7 @@ TEST_F(Events25mTest, CancelLeavesTheChoicesAndTheStepperStaysWithinOneToTen)
     EXPECT_EQ(dialog.shots(), 5);
 }
 
-TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
+TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesAndFinalsOnlySummarise)
 {
     Events25m &rapid = open(MatchMode::practice, EventType::rapidFire25m, false);
     rapid.start25mSeries();
@@ -376,13 +376,34 @@ TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
     EXPECT_EQ(rows[2].toMap()[QStringLiteral("timeText")], "4s");
     state.reset();
 
-    // A rapid-fire final only shows what will start.
-    Events25m &final = open(MatchMode::finals, EventType::rapidFire25m, false);
-    final.start25mSeries();
-    EXPECT_FALSE(final.startDialog()->choiceForm());
-    EXPECT_EQ(final.startDialog()->summarySeriesLine(), "Series 1 of 12");
-    EXPECT_EQ(final.startDialog()->summaryStageName(), "4 Seconds");
-    state.reset();
+    // A final of each event only shows what will start: its series of its own course, at its
+    // own stage, with no timing to choose.
+    struct Final
+    {
+        EventType event;
+        const char *seriesLine;
+        const char *stageName;
+        const char *timingLine;
+    };
+    const Final finals[] = {
+        {EventType::rapidFire25m, "Series 1 of 12", "4 Seconds", "5 shots \u2022 7s RED \u2192 4s GREEN"},
+        {EventType::sportsPistol25m, "Series 1 of 6", "Rapid (3s)", "5 shots \u2022 7s RED \u2192 3s GREEN"},
+        {EventType::centreFire25m, "Series 1 of 6", "Rapid (3s)", "5 shots \u2022 7s RED \u2192 3s GREEN"},
+        {EventType::standardPistol25m, "Series 1 of 6", "10 Seconds", "5 shots \u2022 7s RED \u2192 10s GREEN"},
+    };
+    for (const Final &c : finals) {
+        SCOPED_TRACE(valueName(c.event).toStdString());
+        Events25m &final = open(MatchMode::finals, c.event, false);
+        final.start25mSeries();
+        const StartDialog25m &shown = *final.startDialog();
+        EXPECT_FALSE(shown.choiceForm());
+        EXPECT_EQ(shown.title(), "Start Series 1");
+        EXPECT_EQ(shown.summarySeriesLine(), c.seriesLine);
+        EXPECT_EQ(shown.summaryStageName(), c.stageName);
+        EXPECT_EQ(shown.summaryTimingLine(), QString::fromUtf8(c.timingLine));
+        EXPECT_EQ(shown.startLabel(), "START S1");
+        state.reset();
+    }
 
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
     feed25m(e, QStringLiteral(R"({"STATE":"IDLE","SERIES":5,"STAGE":"20SEC"})"));

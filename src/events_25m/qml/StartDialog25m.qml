@@ -217,6 +217,7 @@ Dialog {
                     width: parent.width - 2 * Responsive.smallPadding
                     spacing: Responsive.tinyPadding
                     Label {
+                        objectName: "summarySeriesLine"
                         textFormat: Text.PlainText
                         visible: text !== ""
                         text: dialog.start.summarySeriesLine
