@@ -79,7 +79,10 @@ public:
     bool inSighting() const override;
     // The three-positions final keeps no state beside its session.
     std::optional<QVariantMap> stateToSave(int) const override { return std::nullopt; }
-    std::optional<int> restoreState(const QVariantMap &, const QList<int> &) override { return std::nullopt; }
+    std::optional<int> restoreState(const QVariantMap &, std::optional<int>, const QList<int> &) override
+    {
+        return std::nullopt;
+    }
 
 signals:
     void changed();

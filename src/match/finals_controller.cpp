@@ -436,16 +436,19 @@ int FinalsController::nextFiringSeconds() const
     return std::min(limit, m_restoredFiringSeconds.value_or(limit));
 }
 
-std::optional<QVariantMap> FinalsController::stateToSave(int remainingSeconds) const
+int FinalsController::remainingTimeToKeep(int clockSeconds) const
 {
-    using namespace finalsstate;
-    // A break's seconds are no time to fire: a final resumed from one gets the time its next
-    // START gives.
     const bool firingTimed = m_activeTimerType == TimerKind::phase || m_activeTimerType == TimerKind::series
                              || m_activeTimerType == TimerKind::shot
                              || m_state.currentPhase == FinalsPhase::sighting;
+    return firingTimed ? clockSeconds : nextFiringSeconds();
+}
+
+std::optional<QVariantMap> FinalsController::stateToSave(int remainingSeconds) const
+{
+    using namespace finalsstate;
     return QVariantMap{{QString::fromLatin1(kCurrentPhase), textForm(m_state.currentPhase)},
-                       {QString::fromLatin1(kTimeLimit), firingTimed ? remainingSeconds : nextFiringSeconds()},
+                       {QString::fromLatin1(kTimeLimit), remainingSeconds},
                        {QString::fromLatin1(kIsComplete), isComplete()}};
 }
 
@@ -477,13 +480,13 @@ std::optional<std::pair<int, int>> openSeries(FinalsPhase stage, const QList<int
 
 } // namespace
 
-std::optional<int> FinalsController::restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries)
+std::optional<int> FinalsController::restoreState(const QVariantMap &state, std::optional<int> savedSeconds,
+                                                  const QList<int> &matchShotsPerSeries)
 {
     const QString text = state.value(QString::fromLatin1(finalsstate::kCurrentPhase)).toString();
     const FinalsPhase phase = finalsPhaseFromText(text).value_or(FinalsPhase::sighting);
-    bool ok = false;
-    const int saved = state.value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt(&ok);
-    const std::optional<int> savedSeconds = ok && saved > 0 ? std::optional(saved) : std::nullopt;
+    if (savedSeconds && *savedSeconds <= 0)
+        savedSeconds.reset();
 
     Position position{.phase = phase};
     if (phase == FinalsPhase::firstStage || phase == FinalsPhase::secondStage) {

@@ -79,17 +79,20 @@ public:
 
     // The final as the shot road sees it.
     bool inSighting() const override { return m_state.currentPhase == FinalsPhase::sighting; }
-    // The phase and the seconds the shooter has to fire: while the sighting, a series or a shot is
-    // timed, what its countdown has left (`remainingSeconds`); during a break, a LOAD or the wait
-    // for START, the time that START gives.
+    // The seconds the shooter has to fire: while the sighting, a series or a shot is timed, what
+    // its countdown has left (`clockSeconds`); during a break, a LOAD or the wait for START, the
+    // time that START gives (a break's seconds are no time to fire).
+    int remainingTimeToKeep(int clockSeconds) const override;
+    // The phase and the kept seconds.
     std::optional<QVariantMap> stateToSave(int remainingSeconds) const override;
     // A resumed final goes on where it stopped. The sighting (also when the saved text names no
     // phase) goes on with its saved seconds. In a stage the series and the shot come from the match
     // shots the stored series hold (a stage whose series are all full gives way to the next one):
     // the stage is entered there with a LOAD for that series and its START 10 s later, which takes
     // the saved seconds. The clock shows those seconds from the start; seconds beyond the limit of
-    // the series or shot are not taken (its own limit then).
-    std::optional<int> restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries) override;
+    // the series or shot are not taken (its own limit then), nor none or 0 (the phase's own).
+    std::optional<int> restoreState(const QVariantMap &state, std::optional<int> savedSeconds,
+                                    const QList<int> &matchShotsPerSeries) override;
     void skipSighting() override { skipCurrentPhase(); }
 
 signals:

@@ -21,13 +21,20 @@ public:
     virtual bool isTimeUp() const = 0;
     // A fired match shot was filed.
     virtual void shotCompleted() = 0;
+    // The session's remaining time as it is kept, from the seconds the screen's clock shows: the
+    // time a final resumed now has on its clock. The session row, its resume record and the
+    // final's saved state all hold this one value, which the session list shows and the resume
+    // takes.
+    virtual int remainingTimeToKeep(int clockSeconds) const { return clockSeconds; }
     // The state saved beside the session (the 10 m final's phase and time), none for a final that
-    // keeps none.
+    // keeps none; `remainingSeconds` is the session's remaining time as kept.
     virtual std::optional<QVariantMap> stateToSave(int remainingSeconds) const = 0;
     // Puts a resumed final back where it stopped: `state` is the saved one (empty when none was
-    // saved), `matchShotsPerSeries` the match shots the restored series hold, by series index.
-    // Returns the seconds the screen's clock shows from now on, none to leave the clock as it is.
-    virtual std::optional<int> restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries) = 0;
+    // saved), `savedSeconds` the session's kept remaining time (none when no state was read),
+    // `matchShotsPerSeries` the match shots the restored series hold, by series index. Returns
+    // the seconds the screen's clock shows from now on, none to leave the clock as it is.
+    virtual std::optional<int> restoreState(const QVariantMap &state, std::optional<int> savedSeconds,
+                                            const QList<int> &matchShotsPerSeries) = 0;
     // The shooter skips the rest of the final's sighting; the controller moves its own phase.
     virtual void skipSighting() {}
 };

@@ -130,12 +130,14 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
             if (!self)
                 co_return;
             // The final goes on where its stored shots and its saved state left it (in its
-            // sighting when none was saved); the clock shows its time from now on.
+            // sighting when none was saved), with the session's remaining time, the one its card
+            // in the session list shows; the clock shows its time from now on.
             if (m_finals) {
                 QList<int> matchShots;
                 for (const Series &series : m_book->series())
                     matchShots << int(series.shots.size());
-                if (const std::optional<int> seconds = m_finals->restoreState(finals.value_or(QVariantMap()), matchShots))
+                const std::optional<int> kept = finals ? std::optional(session.remainingTime) : std::nullopt;
+                if (const std::optional<int> seconds = m_finals->restoreState(finals.value_or(QVariantMap()), kept, matchShots))
                     m_clock->setRemainingTime(*seconds);
             }
         }
@@ -239,11 +241,17 @@ Session MatchFlow::currentSession() const
     session.includedSightingTime = m_config.includeSightingTime;
     session.series = m_book->series();
     session.currentPhase = m_clock->currentPhase();
-    session.remainingTime = m_clock->remainingTime();
+    session.remainingTime = remainingTimeToKeep();
     session.shotsRemaining = m_book->shotsRemaining();
     session.isPaused = m_clock->isPaused();
     session.eventType = m_book->format().event;
     return session;
+}
+
+int MatchFlow::remainingTimeToKeep() const
+{
+    const int shown = m_clock->remainingTime();
+    return isFinalsMode(m_config.mode) && m_finals ? m_finals->remainingTimeToKeep(shown) : shown;
 }
 
 SaveSnapshot MatchFlow::saveSnapshot() const
@@ -253,14 +261,14 @@ SaveSnapshot MatchFlow::saveSnapshot() const
     if (m_sessionDeleted)
         snapshot.session.id.clear();
     if (isFinalsMode(m_config.mode) && m_finals) {
-        snapshot.finalsState = m_finals->stateToSave(m_clock->remainingTime());
+        snapshot.finalsState = m_finals->stateToSave(snapshot.session.remainingTime);
         if (snapshot.finalsState)
             snapshot.finalsState->insert(QString::fromLatin1(finalsstate::kPlayerId), snapshot.session.playerId);
     }
     if (m_sessionMetadata) {
         snapshot.metadata =
             m_sessionMetadata->copyWith(m_book->currentSeriesIndex(), m_config.totalShots - m_book->shotsRemaining(),
-                                        m_clock->elapsedTime(), m_clock->remainingTime());
+                                        m_clock->elapsedTime(), snapshot.session.remainingTime);
     }
     return snapshot;
 }

@@ -140,6 +140,8 @@ public:
     QCoro::Task<> didChangeAppLifecycleState(AppLifecycleState state);
     // The session as one save would write it now.
     Session currentSession() const;
+    // The remaining time a save keeps: the clock's, or what a final resumed now has to fire.
+    int remainingTimeToKeep() const;
 
     // --- The session ----------------------------------------------------------------------------
     const MatchConfig &config() const { return m_config; }

@@ -28,6 +28,7 @@
 #include "match/finals_controller.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
+#include "review/review_texts.h"
 #include "review/session_review_state.h"
 #include "events_25m/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
@@ -389,7 +390,8 @@ protected:
     // "resumeSessionButton") by the keyboard: the new scoring screen once it is connected, or null.
     HomeScreenState *openFromCard(FakeTarget &target, const QString &button, const Wait &wait = inRealTime)
     {
-        if (button == QStringLiteral("resumeSessionButton")) {
+        // The stored sessions, unless they are already shown.
+        if (button == QStringLiteral("resumeSessionButton") && !findShown(window, button)) {
             if (!wait([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; })
                 || !tabTo(window, QStringLiteral("loadSessionsButton"))) {
                 ADD_FAILURE() << "the stored sessions button";
@@ -1715,6 +1717,7 @@ TEST_F(ScoringRoadsTest, ACentreFireFinalRunsItsOwnCourseAndEndsOnItsThirtiethHi
 // break after it, in the stage break and between the two shots of an elimination series) goes on
 // each time in the series and at the shot where it stopped, its clock showing the saved seconds
 // from the moment the screen shows: LOAD, START 10 s later, and no series holds more than its own.
+// Its card in the session list shows those same seconds as its remaining time.
 TEST_F(ScoringRoadsTest, AFinalResumedAtAnyMomentGoesOnInItsSeriesAtItsShot)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -1760,8 +1763,22 @@ TEST_F(ScoringRoadsTest, AFinalResumedAtAnyMomentGoesOnInItsSeriesAtItsShot)
         const std::optional<QVariantMap> saved = runTask(root->database().sessions().loadFinalsState(sessionId));
         ASSERT_TRUE(saved.has_value());
         const int seconds = saved->value(QStringLiteral("timeLimit")).toInt();
+        const std::optional<Session> row = runTask(root->database().sessions().getSessionById(sessionId));
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->remainingTime, seconds) << "one remaining time in the session and its finals state";
         ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::finals))));
         press(window, Qt::Key_Space);
+        ASSERT_TRUE(stepping([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(stepping([&] { return findShown(window, QStringLiteral("sessionRemaining")) != nullptr; }));
+        EXPECT_EQ(findShown(window, QStringLiteral("sessionRemaining"))->property("text").toString(),
+                  ReviewTexts::remainingTime(seconds))
+            << "the card shows the time the resume gives";
+        if (moment == QStringLiteral("in-the-break")) {
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen"), QStringLiteral("matchSelectorScreen")));
+            ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("session-card-") + moment));
+        }
         // What the resumed final says: never the opening sighting's command first.
         QStringList said;
         struct Sink

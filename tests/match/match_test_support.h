@@ -100,6 +100,8 @@ public:
     bool load = false;
     bool timeUp = false;
     int shotsCompleted = 0;
+    // The seconds a final resumed now would have to fire; none: the clock's.
+    std::optional<int> firingSeconds;
     std::optional<QVariantMap> restored;
 
     bool inSighting() const override { return sighting; }
@@ -107,19 +109,19 @@ public:
     bool isLoadCommand() const override { return load; }
     bool isTimeUp() const override { return timeUp; }
     void shotCompleted() override { ++shotsCompleted; }
+    int remainingTimeToKeep(int clockSeconds) const override { return firingSeconds.value_or(clockSeconds); }
     std::optional<QVariantMap> stateToSave(int remainingSeconds) const override
     {
         return QVariantMap{{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
                            {QStringLiteral("timeLimit"), remainingSeconds}};
     }
     // Shows the saved seconds, as a final that keeps them.
-    std::optional<int> restoreState(const QVariantMap &state, const QList<int> &matchShotsPerSeries) override
+    std::optional<int> restoreState(const QVariantMap &state, std::optional<int> savedSeconds,
+                                    const QList<int> &matchShotsPerSeries) override
     {
         restored = state;
         restoredShots = matchShotsPerSeries;
-        bool ok = false;
-        const int seconds = state.value(QStringLiteral("timeLimit")).toInt(&ok);
-        return ok ? std::optional(seconds) : std::nullopt;
+        return savedSeconds;
     }
     QList<int> restoredShots;
 };

@@ -282,13 +282,13 @@ TEST_F(FinalsControllerTest, NothingStartsOrCountsOrArrivesAfterDisposal)
 
 TEST_F(FinalsControllerTest, ARestoredStateReentersItsPhaseOrTheSightingWhenItNamesNone)
 {
-    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}}, {5, 5});
+    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}}, std::nullopt, {5, 5});
     EXPECT_EQ(controller->currentPhase(), FinalsPhase::secondStage);
     EXPECT_EQ(controller->seriesIndex(), 2);
-    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}},
+    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.secondStage")}}, std::nullopt,
                              {5, 5, 2, 2, 2, 2, 2, 2, 2});
     EXPECT_EQ(controller->currentPhase(), FinalsPhase::completed) << "every series is full";
-    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.overtime")}}, {});
+    controller->restoreState({{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.overtime")}}, std::nullopt, {});
     EXPECT_EQ(controller->currentPhase(), FinalsPhase::sighting);
     const std::optional<QVariantMap> saved = controller->stateToSave(123);
     ASSERT_TRUE(saved);
@@ -306,7 +306,7 @@ TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShots
     {
         const char *name;
         const char *phase;
-        QVariant saved;          // the saved seconds
+        std::optional<int> saved; // the session's kept seconds
         QList<int> stored;       // match shots stored per series
         FinalsPhase resumedIn;
         int series;              // the series the final goes on in
@@ -329,7 +329,7 @@ TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShots
          "LOAD", 50, 1},
         {"with seconds beyond the shot's limit", "FinalsPhase.secondStage", 250, {5, 5, 2, 2, 2}, FinalsPhase::secondStage, 5,
          0, "Series 6, LOAD", 50, 2},
-        {"with no seconds saved", "FinalsPhase.firstStage", QVariant(), {2}, FinalsPhase::firstStage, 0, 2, "For Series 1, LOAD",
+        {"with no seconds saved", "FinalsPhase.firstStage", std::nullopt, {2}, FinalsPhase::firstStage, 0, 2, "For Series 1, LOAD",
          250, 3},
         {"in series 2 after series 1 was skipped", "FinalsPhase.firstStage", 120, {3, 2}, FinalsPhase::firstStage, 1, 2,
          "For Series 2, LOAD", 120, 3},
@@ -344,10 +344,8 @@ TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShots
         zeros.clear();
         QObject::connect(controller.get(), &FinalsController::zeroShot, [this](const QVariantMap &event) { zeros << event; });
         takeSpoken();
-        QVariantMap saved{{QStringLiteral("currentPhase"), QString::fromLatin1(c.phase)}};
-        if (c.saved.isValid())
-            saved.insert(QStringLiteral("timeLimit"), c.saved);
-        EXPECT_EQ(controller->restoreState(saved, c.stored), std::optional(c.firing)) << "the clock's time from the start";
+        const QVariantMap saved{{QStringLiteral("currentPhase"), QString::fromLatin1(c.phase)}};
+        EXPECT_EQ(controller->restoreState(saved, c.saved, c.stored), std::optional(c.firing)) << "the clock's time from the start";
         deliver();
         EXPECT_EQ(controller->currentPhase(), c.resumedIn);
         EXPECT_EQ(controller->seriesIndex(), c.series);
@@ -357,8 +355,7 @@ TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShots
         if (c.series > 0 || c.shots > 0) {
             EXPECT_EQ(advanced, QList<int>{c.series}) << "the screen is sent to that series";
         }
-        const std::optional<QVariantMap> waiting = controller->stateToSave(c.firing);
-        EXPECT_EQ(waiting->value(QStringLiteral("timeLimit")).toInt(), c.firing) << "saved again before its START";
+        EXPECT_EQ(controller->remainingTimeToKeep(controller->timeRemaining()), c.firing) << "saved again before its START";
 
         seconds(FinalsController::kStartDelayMs / 1000);
         ASSERT_TRUE(controller->isFireCommand());
@@ -384,21 +381,25 @@ TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShots
 // resumed from there, the shooter has the series' or the shot's whole time.
 TEST_F(FinalsControllerTest, ABreakIsSavedAsTheTimeTheNextStartGives)
 {
+    controller->updatePhase(FinalsPhase::sighting);
+    seconds(100);
+    EXPECT_EQ(controller->remainingTimeToKeep(200), 200) << "in the sighting: its countdown";
     ASSERT_NO_FATAL_FAILURE(toFirstSeriesStart());
     seconds(30);
-    EXPECT_EQ(controller->stateToSave(220)->value(QStringLiteral("timeLimit")).toInt(), 220) << "firing: its countdown";
+    EXPECT_EQ(controller->remainingTimeToKeep(220), 220) << "firing: its countdown";
     shots(5);
     ASSERT_TRUE(controller->isBreak());
     seconds(20);
     ASSERT_EQ(controller->timeRemaining(), 40);
-    EXPECT_EQ(controller->stateToSave(40)->value(QStringLiteral("timeLimit")).toInt(), 250) << "in the series break";
+    EXPECT_EQ(controller->remainingTimeToKeep(40), 250) << "in the series break";
     seconds(40);
     ASSERT_TRUE(controller->isLoadCommand());
-    EXPECT_EQ(controller->stateToSave(0)->value(QStringLiteral("timeLimit")).toInt(), 250) << "at LOAD";
+    EXPECT_EQ(controller->remainingTimeToKeep(0), 250) << "at LOAD";
     seconds(10);
     shots(5);
     ASSERT_EQ(controller->currentPhase(), FinalsPhase::secondStage);
-    EXPECT_EQ(controller->stateToSave(60)->value(QStringLiteral("timeLimit")).toInt(), 50) << "in the stage break";
+    EXPECT_EQ(controller->remainingTimeToKeep(60), 50) << "in the stage break";
+    EXPECT_EQ(controller->stateToSave(50)->value(QStringLiteral("timeLimit")).toInt(), 50) << "the state keeps the seconds given";
 }
 
 // --- The three-positions final ------------------------------------------------------------------

@@ -151,9 +151,12 @@ TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
 TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
 {
     Session session = storedSession({"", MatchMode::finals, EventType::airRifle10m, {5, 2}, 1});
+    session.remainingTime = 187;
     runTask(database->sessions().saveSession(session));
+    // The session's remaining time is the one the resume takes (and its card shows), whatever an
+    // earlier build wrote into the finals state.
     runTask(database->sessions().saveFinalsState(session.id, {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
-                                                   {QStringLiteral("timeLimit"), 187},
+                                                   {QStringLiteral("timeLimit"), 55},
                                                    {QStringLiteral("isComplete"), false},
                                                    {QStringLiteral("playerId"), QStringLiteral("practice")}}));
     FakeFinal final;
@@ -166,6 +169,47 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
     EXPECT_EQ(final.restoredShots, (QList<int>{5, 2})) << "the match shots each stored series holds";
     ASSERT_TRUE(resumed->sessionMetadata());
     EXPECT_EQ(resumed->sessionMetadata()->sessionId, session.id);
+}
+
+// A final saved in a break keeps one remaining time, the seconds its next START gives, in the
+// session row (which the session list shows), its resume record and its finals state; the resume
+// takes it from the session row.
+TEST_F(ResumeTest, AFinalSavedInABreakKeepsOneRemainingTimeThatTheResumeTakes)
+{
+    FakeFinal final;
+    final.firingSeconds = 250;
+    MatchFlow flow(configFor(MatchMode::finals), *dbStore);
+    flow.setFinalsRules(&final);
+    flow.initializeMatch();
+    SessionMetadata metadata;
+    metadata.id = flow.sessionId() + QStringLiteral("_meta");
+    metadata.sessionId = flow.sessionId();
+    flow.setSessionMetadata(metadata);
+    runTask(flow.road()->handleShot(hit(10.2)));
+    flow.clock()->setRemainingTime(55); // the break's countdown on the screen
+    runTask(flow.saveOnLeaving());
+
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->remainingTime, 250);
+    EXPECT_EQ(SessionMetadata::fromMap(runTask(database->sessions().getSessionMetadata(flow.sessionId()))).timeRemaining, 250);
+    const std::optional<QVariantMap> saved = runTask(database->sessions().loadFinalsState(flow.sessionId()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->value(QStringLiteral("timeLimit")).toInt(), 250);
+
+    FakeFinal again;
+    resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), *dbStore);
+    resumed->setFinalsRules(&again);
+    runTask(resumed->initializeFromSession(*stored));
+    ASSERT_TRUE(again.restored);
+    EXPECT_EQ(resumed->clock()->remainingTime(), 250);
+
+    // Outside a final the clock's own seconds are kept.
+    MatchFlow match(configFor(MatchMode::match60), *dbStore);
+    match.initializeMatch();
+    match.clock()->setRemainingTime(55);
+    EXPECT_EQ(match.remainingTimeToKeep(), 55);
+    EXPECT_EQ(match.currentSession().remainingTime, 55);
 }
 
 TEST_F(ResumeTest, AFinalsZeroShotIsStoredAsAMissOutsideTheGroup)

@@ -237,20 +237,23 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
     for (int i = 0; i < 9; ++i)
         session.series << Series(i, QStringLiteral("s%1").arg(i), session.id);
 
+    // The time is the session's (the one its card shows), not the finals state's.
     struct Case
     {
         QVariantMap saved;
+        int sessionSeconds;
         FinalsPhase phase;
         int remaining;
     };
     const Case cases[] = {
-        {{{"currentPhase", "FinalsPhase.secondStage"}, {"timeLimit", 42}}, FinalsPhase::secondStage, 42},
-        {{{"currentPhase", "FinalsPhase.overtime"}, {"timeLimit", 17}}, FinalsPhase::sighting, 17},
-        {{{"currentPhase", "FinalsPhase.firstStage"}}, FinalsPhase::firstStage, 250},
+        {{{"currentPhase", "FinalsPhase.secondStage"}, {"timeLimit", 50}}, 42, FinalsPhase::secondStage, 42},
+        {{{"currentPhase", "FinalsPhase.overtime"}, {"timeLimit", 300}}, 17, FinalsPhase::sighting, 17},
+        {{{"currentPhase", "FinalsPhase.firstStage"}, {"timeLimit", 90}}, 0, FinalsPhase::firstStage, 250},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.saved.value(QStringLiteral("currentPhase")).toString().toStdString());
         store.finalsRow = c.saved;
+        session.remainingTime = c.sessionSeconds;
         state.reset();
         state = std::make_unique<HomeScreenState>(
             configFor(MatchMode::finals), session,
@@ -259,7 +262,7 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         state->initState();
         FinalsController &controller = *finals().finalsController();
         EXPECT_EQ(controller.currentPhase(), c.phase);
-        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the saved time, the phase's own when none was saved";
+        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the session's time, the phase's own when none was kept";
         deliver();
         // Saving again writes the phase back.
         runTask(flow().saveSessionState());
