@@ -485,6 +485,13 @@ std::optional<int> FinalsController::restoreState(const QVariantMap &state, std:
 {
     const QString text = state.value(QString::fromLatin1(finalsstate::kCurrentPhase)).toString();
     const FinalsPhase phase = finalsPhaseFromText(text).value_or(FinalsPhase::sighting);
+    // A session stored by an earlier version holds the break's countdown in its row and the next
+    // START's time in this state; stored now, both hold the same: the state's seconds win where
+    // they are.
+    bool stateSecondsRead = false;
+    const int stateSeconds = state.value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt(&stateSecondsRead);
+    if (stateSecondsRead && stateSeconds > 0)
+        savedSeconds = stateSeconds;
     if (savedSeconds && *savedSeconds <= 0)
         savedSeconds.reset();
 

@@ -377,6 +377,15 @@ TEST_F(FinalsControllerTest, AResumedFinalGoesOnAtTheSeriesAndShotItsStoredShots
     }
 }
 
+// A session stored by an earlier version kept the break's countdown in its row and the next
+// START's seconds in the final's state: the resume takes the state's.
+TEST_F(FinalsControllerTest, AFinalStoredByAnEarlierVersionResumesWithItsStatesSeconds)
+{
+    const QVariantMap saved{{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
+                            {QStringLiteral("timeLimit"), 250}};
+    EXPECT_EQ(controller->restoreState(saved, 55, {5}), std::optional(250));
+}
+
 // A final saved during a break or a LOAD keeps the time its next START gives, not the break's:
 // resumed from there, the shooter has the series' or the shot's whole time.
 TEST_F(FinalsControllerTest, ABreakIsSavedAsTheTimeTheNextStartGives)
