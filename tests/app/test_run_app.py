@@ -5,7 +5,7 @@
 # end (it ends as its Exit does on SIGTERM) and SIGTERM to the script; isolated and with --demo.
 # Each end: status 0, the application's session saved and its display alive until it had ended
 # (no "X11 connection broke"), nothing the script started still running, nothing of the
-# script's left in the temporary folder, the virtual display's socket and lock gone.
+# script's left in the temporary folder, the virtual display's lock gone.
 #
 #   test_run_app.py <source folder> <build folder>
 #
@@ -160,6 +160,9 @@ def run_case(mode, end):
         if not display:
             return fail(case, f"the script named no virtual display:\n{run.text()}")
         number = display.group(1)
+        servers = [line.split(" ", 1)[0] for line in run.marked_processes() if line.endswith("/Xvfb")]
+        if len(servers) != 1:
+            return fail(case, f"not one display server among {run.marked_processes()}")
 
         if end == "Ctrl+C":
             os.write(run.terminal, b"\x03")
@@ -193,9 +196,14 @@ def run_case(mode, end):
         left = sorted(set(os.listdir(run.tmp)) - kept)
         if left:
             fail(case, f"left in the temporary folder: {left}")
-        for path in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
-            if os.path.exists(path):
-                fail(case, f"the virtual display's {path} is left")
+        # The server's lock, unless another server took the same number since (tests run side by side).
+        try:
+            with open(f"/tmp/.X{number}-lock") as f:
+                holder = f.read().strip()
+        except OSError:
+            holder = ""
+        if holder == servers[0]:
+            fail(case, f"the virtual display's lock /tmp/.X{number}-lock is left")
     finally:
         run.stop()
 
