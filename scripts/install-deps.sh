@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
   xvfb xauth iproute2 util-linux dbus libxtst-dev
+  # the run-app script's test (tests/app/test_run_app.py)
+  python3
   # a picture of a virtual display (scripts/screenshot.sh) and the installed desktop entry's check
   x11-apps netpbm desktop-file-utils
 )

@@ -4,16 +4,19 @@
 # Xvfb picks a free display number itself (-displayfd), so two started at once never collide, and
 # it listens on its local socket only (-nolisten tcp). A screenshot of it from outside a network
 # namespace still works: the socket is a file under /tmp/.X11-unix.
+# The server runs in a session of its own (setsid), out of the terminal's process group: Ctrl+C in
+# the terminal reaches the script, not the display under its application, which the script then
+# ends in its own time (stop_virtual_display). Both functions hold under `set -e`.
 tarvex_display_dir=''
 tarvex_display_server=''
 
 stop_virtual_display() {
   if [ -n "$tarvex_display_server" ]; then
-    kill "$tarvex_display_server" 2>/dev/null
-    wait "$tarvex_display_server" 2>/dev/null
+    kill "$tarvex_display_server" 2>/dev/null || true
+    wait "$tarvex_display_server" 2>/dev/null || true
     tarvex_display_server=''
   fi
-  [ -n "$tarvex_display_dir" ] && rm -rf "$tarvex_display_dir"
+  if [ -n "$tarvex_display_dir" ]; then rm -rf "$tarvex_display_dir"; fi
   tarvex_display_dir=''
 }
 
@@ -26,12 +29,13 @@ start_virtual_display() {
   for attempt in 1 2 3 4 5; do
     rm -f "$tarvex_display_dir/display"
     mkfifo "$tarvex_display_dir/display"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tarvex_display_dir/display" \
+    # setsid execs Xvfb in place (a background job leads no process group), so $! is the server.
+    setsid Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tarvex_display_dir/display" \
       2>"$tarvex_display_dir/xvfb.log" &
     tarvex_display_server=$!
     read -r number <"$tarvex_display_dir/display" || true
     [ -n "$number" ] && break
-    wait "$tarvex_display_server" 2>/dev/null
+    wait "$tarvex_display_server" 2>/dev/null || true
     tarvex_display_server=''
     sleep "0.$((RANDOM % 9 + 1))"
   done

@@ -4,6 +4,7 @@
 
 #include "app/application_root.h"
 #include "app/application_start.h"
+#include "app/command_line.h"
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 #include "core/startup_log.h"
@@ -59,6 +60,14 @@ void endAsTheWindowCloses(QQmlApplicationEngine &engine, int signal)
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before any display is opened (they need none) and end.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<QString> answer = commandLineAnswer(arguments)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     pinLocalTimeZoneSource();
     try {
         TarvexApplication app(argc, argv);

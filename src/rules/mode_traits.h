@@ -34,7 +34,8 @@ struct ModeTraits
     // The target's calibration wizard may run in a session of the mode (practice alone: a
     // calibration moves the scoring centre, which no scored match may see change).
     bool calibrates;
-    // The scoring header's name when the preset has no player.
+    // The scoring header's name when the preset has no player; empty where the header names the
+    // match itself (matchLabel: "Practice", "60 Shot Match", "30 Shot Match").
     QString nameWithoutPlayer;
     // The header shows how many shots are fired of how many.
     bool headerShowsShots;

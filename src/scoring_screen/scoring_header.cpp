@@ -57,7 +57,12 @@ bool ScoringHeader::hasPlayer() const
 QString ScoringHeader::nameText() const
 {
     const MatchConfig &config = m_c.config;
-    return config.player ? config.player->name : modeTraits(config.mode).nameWithoutPlayer;
+    if (config.player)
+        return config.player->name;
+    // Without a player the header names the session's match ("60 Shot Match"), unless its mode
+    // has a name of its own for that.
+    const QString &own = modeTraits(config.mode).nameWithoutPlayer;
+    return own.isEmpty() ? matchLabel(config.mode, config.eventType) : own;
 }
 
 bool ScoringHeader::shotsVisible() const

@@ -629,6 +629,10 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
 {
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match60:airRifle10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    // Without a player the header names the match the option opened, over its shots.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("headerName")) != nullptr; }, 30000));
+    EXPECT_EQ(findShown(window, QStringLiteral("headerName"))->property("text").toString(), QStringLiteral("60 Shot Match"));
+    EXPECT_EQ(findShown(window, QStringLiteral("headerShots"))->property("text").toString(), QStringLiteral("Shots: 0/60"));
     const HomeScreenState::Services &given = scoringState()->services();
     AppServices &app = root->services();
 

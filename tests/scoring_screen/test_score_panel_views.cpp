@@ -95,7 +95,7 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
         EXPECT_EQ(text("totalText"), QStringLiteral("116.4"));
         EXPECT_EQ(text("scoreCaption"), QStringLiteral("Decimal"));
         EXPECT_EQ(text("headerShots"), QStringLiteral("Shots: 12/60"));
-        EXPECT_EQ(text("headerName"), QStringLiteral("Practice"));
+        EXPECT_EQ(text("headerName"), QStringLiteral("60 Shot Match"));
         EXPECT_FALSE(item("headerAvatar")->isVisible()) << "no player, no photo";
         EXPECT_FALSE(item("followThroughSwitch")->isVisible()) << "not connected";
         expectInside({"scoringHeaderSlot", "headerSwitchRow", "totalText", "matchTimer"});

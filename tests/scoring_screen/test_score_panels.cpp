@@ -251,7 +251,7 @@ TEST_F(ScorePanelStateTest, TheHeaderShowsTheMatchTotalInTheChosenFormAndTheShot
     ScoringHeader &header = *s.header();
     EXPECT_TRUE(header.showScoreSwitches());
     EXPECT_FALSE(header.hasPlayer());
-    EXPECT_EQ(header.nameText(), QStringLiteral("Practice"));
+    EXPECT_EQ(header.nameText(), QStringLiteral("60 Shot Match")) << "the match, not a practice";
     EXPECT_TRUE(header.shotsVisible());
     EXPECT_EQ(header.shotsText(), QStringLiteral("Shots: 0/60"));
     EXPECT_EQ(header.scoreLine(), QStringLiteral("0.0"));
@@ -268,6 +268,34 @@ TEST_F(ScorePanelStateTest, TheHeaderShowsTheMatchTotalInTheChosenFormAndTheShot
     EXPECT_EQ(header.scoreLine(), QStringLiteral("19"));
     EXPECT_EQ(header.scoreCaption(), QStringLiteral("Integer"));
     EXPECT_EQ(s.matchComplete()->scoreText(), QStringLiteral("19/600")) << "the overlay takes the form shown";
+}
+
+// Without a player the header names the session's match as the event calls it; the two
+// programmes with a name of their own keep it; a player's name stands in its place.
+TEST_F(ScorePanelStateTest, WithoutAPlayerTheHeaderNamesTheSessionsMatch)
+{
+    struct Case
+    {
+        MatchMode mode;
+        EventType event;
+        const char *name;
+    };
+    const Case cases[] = {
+        {MatchMode::practice, EventType::airRifle10m, "Practice"},
+        {MatchMode::match60, EventType::airPistol10m, "60 Shot Match"},
+        {MatchMode::match40, EventType::standardPistol25m, "30 Shot Match"},
+        {MatchMode::finals, EventType::airRifle10m, "Finals"},
+        {MatchMode::rankMe, EventType::airRifle10m, "Zuda Ra"},
+        {MatchMode::txAcademy, EventType::airRifle10m, "ZA Rezoruvevi"},
+        {MatchMode::catchMe, EventType::airRifle10m, "Rediz Id"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(make(configFor(c.mode, c.event)).header()->nameText(), QString::fromUtf8(c.name));
+    }
+    MatchConfig config = configFor(MatchMode::match60, EventType::airRifle10m);
+    config.player = shooter();
+    EXPECT_EQ(make(config).header()->nameText(), QStringLiteral("Ada"));
 }
 
 TEST_F(ScorePanelStateTest, TheFollowThroughSwitchIsOfferedOnlyConnectedWithAPlayerOutside25mAndCompetition)
@@ -304,11 +332,8 @@ TEST_F(ScorePanelStateTest, TheProgrammesDisplayReplacesTheTotalAndItsCaptionInT
 {
     EXPECT_FALSE(make(configFor(MatchMode::txSpread, EventType::airPistol10m)).header()->showScoreSwitches())
         << "no Decimal or Totals switch in TX Spread";
-    for (const auto &[mode, name] : {std::pair{MatchMode::catchMe, "Rediz Id"}, std::pair{MatchMode::txAcademy, "ZA Rezoruvevi"}}) {
-        ScoringHeader &header = *make(configFor(mode, EventType::airRifle10m)).header();
-        EXPECT_EQ(header.nameText(), QString::fromUtf8(name));
-        EXPECT_FALSE(header.shotsVisible());
-    }
+    for (const MatchMode mode : {MatchMode::catchMe, MatchMode::txAcademy})
+        EXPECT_FALSE(make(configFor(mode, EventType::airRifle10m)).header()->shotsVisible());
 
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airRifle10m));
     ScoringHeader &header = *s.header();

@@ -286,6 +286,12 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         ASSERT_NE(cont, nullptr);
         EXPECT_FALSE(box->property("enabled").toBool());
         EXPECT_FALSE(cont->property("enabled").toBool());
+        // The page says what unlocks the box.
+        QObject *hint = smoke.find(QStringLiteral("safetyScrollHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(isShown(hint));
+        EXPECT_EQ(hint->property("text").toString(),
+                  QStringLiteral("The box below unlocks once the rules are scrolled to their end."));
 
         // Scroll the rules to 89 %, then 90 %, then back to the top.
         QObject *rules = smoke.find(QStringLiteral("safetyRules"));

@@ -6,8 +6,9 @@ import Tarvex.Shell
 import Tarvex.Ui
 
 // The range-safety rules the user must read (scroll nearly to the end) and accept before the first
-// use. Fixed colours: it does not follow the light/dark choice. From the keyboard: the rules have
-// the focus at first and scroll with the usual keys; Tab goes on to the box and CONTINUE.
+// use; a line under the rules says what unlocks the box. Fixed colours: it does not follow
+// the light/dark choice. From the keyboard: the rules have the focus at first and scroll with the
+// usual keys; Tab goes on to the box and CONTINUE.
 Page {
     id: page
     objectName: "safetyGuidelinesScreen"
@@ -237,6 +238,18 @@ Page {
                     }
                 }
             }
+        }
+
+        // What unlocks the box: nothing else on the page tells why it is grey. Shown throughout, so
+        // that the rules' card keeps its height when the box unlocks.
+        Label {
+            objectName: "safetyScrollHint"
+            Layout.fillWidth: true
+            text: "The box below unlocks once the rules are scrolled to their end."
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: Colors.white
+            font.pixelSize: Responsive.smallSize
         }
 
         Rectangle {
