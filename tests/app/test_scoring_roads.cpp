@@ -1542,16 +1542,18 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot %1/999").arg(fired));
     ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("failing")));
 
-    // The mode change, by the keyboard: it says the saves fail and promises no kept progress.
+    // The mode change, by the keyboard: it says the saves fail and promises no kept progress. It
+    // opens on Cancel, so a Return drops no shot.
     ASSERT_TRUE(tabTo(window, QStringLiteral("modeButton")));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(stepping([&] { return dialogOpen(window, QStringLiteral("changeModeDialog")); }));
-    ASSERT_TRUE(stepping([&] { return focusIsIn(window, QStringLiteral("changeModeConfirmButton")); }));
+    ASSERT_TRUE(stepping([&] { return focusIsIn(window, QStringLiteral("changeModeCancelButton")); }));
     EXPECT_NE(findShown(window, QStringLiteral("changeModeSaveFailure")), nullptr);
     EXPECT_FALSE(findShown(window, QStringLiteral("changeModeText"))->property("text").toString().contains(QStringLiteral("preserved")));
     picture(QStringLiteral("change-mode-1280x800"));
-    press(window, Qt::Key_Escape);
+    press(window, Qt::Key_Return);
     ASSERT_TRUE(stepping([&] { return !dialogOpen(window, QStringLiteral("changeModeDialog")); }));
+    EXPECT_FALSE(state->modeChanging());
     EXPECT_EQ(storedShots(), kept);
 
     // Room again: no further shot, and the next try stores all of them.
