@@ -94,6 +94,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
     try {
         m_isResumedSession = true;
         setSessionId(session.id);
+        m_saver.setStored(session);
         m_saver.markChanged();
         m_clock->setCurrentPhase(session.currentPhase);
         m_clock->setRemainingTime(session.remainingTime);
@@ -276,8 +277,20 @@ QCoro::Task<> MatchFlow::saveOnLeaving()
 {
     if (m_sessionId.isEmpty() || m_sessionDeleted)
         co_return;
+    QPointer<MatchFlow> self(this);
     m_saver.markChanged();
     co_await m_saver.save();
+    if (self && m_saver.isFailing())
+        logShotsNotStored();
+}
+
+void MatchFlow::logShotsNotStored() const
+{
+    const int lost = m_saver.shotsNotStored();
+    AppLogger::log(QStringLiteral("Leaving the match while its saves fail (%1): %2 not stored")
+                       .arg(m_saver.failureText(), lost == 1 ? QStringLiteral("1 shot shown on the screen")
+                                                             : QStringLiteral("%1 shots shown on the screen").arg(lost)),
+                   {.tag = kTag, .level = LogLevel::error});
 }
 
 QCoro::Task<> MatchFlow::deleteSession()
