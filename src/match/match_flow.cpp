@@ -287,10 +287,12 @@ QCoro::Task<> MatchFlow::saveOnLeaving()
 void MatchFlow::logShotsNotStored() const
 {
     const int lost = m_saver.shotsNotStored();
-    AppLogger::log(QStringLiteral("Leaving the match while its saves fail (%1): %2 not stored")
-                       .arg(m_saver.failureText(), lost == 1 ? QStringLiteral("1 shot shown on the screen")
-                                                             : QStringLiteral("%1 shots shown on the screen").arg(lost)),
-                   {.tag = kTag, .level = LogLevel::error});
+    QString line = QStringLiteral("Leaving the match with %1 not stored")
+                       .arg(lost == 1 ? QStringLiteral("1 shot shown on the screen")
+                                      : QStringLiteral("%1 shots shown on the screen").arg(lost));
+    if (m_saver.isFailing())
+        line += QStringLiteral(" (%1)").arg(m_saver.failureText());
+    AppLogger::log(line, {.tag = kTag, .level = LogLevel::error});
 }
 
 QCoro::Task<> MatchFlow::deleteSession()

@@ -1601,8 +1601,8 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog"))) << "no one is there to answer";
     AppLogger::waitForPendingWrites();
     const QString log = readTextFile(AppLogger::appLogPath());
-    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match while its saves fail (Shots are not being saved: the disk is "
-                                            "full): %1 shots shown on the screen not stored")
+    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match with %1 shots shown on the screen not stored (Shots are not "
+                                            "being saved: the disk is full)")
                                  .arg(lost)))
         << log.right(2000).toStdString();
     EXPECT_EQ(storedShots(), fired - lost);

@@ -247,8 +247,8 @@ TEST_F(MatchFlowTest, TheShotsNotStoredAreThoseTheSessionLastWrittenLacks)
     runTask(f.saveOnLeaving());
     AppLogger::waitForPendingWrites();
     const QString log = readTextFile(AppLogger::appLogPath());
-    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match while its saves fail (Shots are not being saved: the disk "
-                                            "is full): 2 shots shown on the screen not stored")))
+    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match with 2 shots shown on the screen not stored (Shots are "
+                                            "not being saved: the disk is full)")))
         << log.toStdString();
 
     // Resumed on a full disk: the shots it was read back with are stored, the next one is not.
