@@ -21,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -82,4 +83,17 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
     const QString wakeLockError = co_await std::move(wakeLock);
     if (!wakeLockError.isEmpty())
         std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
+}
+
+void endOnRequest(QQmlApplicationEngine &engine, ApplicationRoot &root, int signal)
+{
+    AppLogger::log(QStringLiteral("%1 received: ending the application")
+                       .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")),
+                   {.tag = QStringLiteral("MAIN")});
+    if (root.services().scoringScreens->takeEndRequest())
+        return;
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.constFirst());
+    if (!window || window->close())
+        QCoreApplication::quit();
 }

@@ -18,10 +18,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QSysInfo>
-#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -40,20 +38,6 @@ std::optional<MatchConfig> startMatchOption(const QStringList &arguments)
         return config;
     }
     return std::nullopt;
-}
-
-// A request to end from outside (SIGTERM, SIGINT) ends the application as closing its window does:
-// a scoring screen saves its session first and then quits; any other screen quits at once. Before
-// the window stands there is nothing to save.
-void endAsTheWindowCloses(QQmlApplicationEngine &engine, int signal)
-{
-    AppLogger::log(QStringLiteral("%1 received: ending as the window's close does")
-                       .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")),
-                   {.tag = QStringLiteral("MAIN")});
-    const QList<QObject *> roots = engine.rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.constFirst());
-    if (!window || window->close())
-        QCoreApplication::quit();
 }
 
 } // namespace
@@ -87,7 +71,7 @@ int main(int argc, char *argv[])
         root.attachEngine(engine);
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::received, &engine,
-                         [&engine](int signal) { endAsTheWindowCloses(engine, signal); });
+                         [&engine, &root](int signal) { endOnRequest(engine, root, signal); });
         GuardedZone::spawn(startApplication(&engine, &root));
         const int code = app.exec();
         WakeLock::disable();

@@ -94,6 +94,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
     try {
         m_isResumedSession = true;
         setSessionId(session.id);
+        m_saver.setStored(session);
         m_saver.markChanged();
         m_clock->setCurrentPhase(session.currentPhase);
         m_clock->setRemainingTime(session.remainingTime);
@@ -284,8 +285,22 @@ QCoro::Task<> MatchFlow::saveOnLeaving()
 {
     if (m_sessionId.isEmpty() || m_sessionDeleted)
         co_return;
+    QPointer<MatchFlow> self(this);
     m_saver.markChanged();
     co_await m_saver.save();
+    if (self && m_saver.isFailing())
+        logShotsNotStored();
+}
+
+void MatchFlow::logShotsNotStored() const
+{
+    const int lost = m_saver.shotsNotStored();
+    QString line = QStringLiteral("Leaving the match with %1 not stored")
+                       .arg(lost == 1 ? QStringLiteral("1 shot shown on the screen")
+                                      : QStringLiteral("%1 shots shown on the screen").arg(lost));
+    if (m_saver.isFailing())
+        line += QStringLiteral(" (%1)").arg(m_saver.failureText());
+    AppLogger::log(line, {.tag = kTag, .level = LogLevel::error});
 }
 
 QCoro::Task<> MatchFlow::deleteSession()

@@ -131,8 +131,12 @@ public:
     QCoro::Task<> saveSessionState();
     // The save of a screen that is left: the match as it stands now, its clock's reading and
     // state included (the clock's ticks alone mark nothing to save), once a save in flight has
-    // ended. Completes when that save has ended; never throws.
+    // ended. Completes when that save has ended; never throws. When it failed, the log says how
+    // many of the shots on the screen the database does not hold.
     QCoro::Task<> saveOnLeaving();
+    // The log line of a way out that ends without the shots stored: how many shots shown are
+    // lost, and why when the saves fail.
+    void logShotsNotStored() const;
     // The shooter leaves the session behind: it is deleted with everything stored of it, once a
     // save in flight has ended, and from the call on nothing of it is saved any more (the screen
     // is leaving). A failed delete is passed on.

@@ -6,11 +6,33 @@
 
 #include <QPointer>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// What tells one shot from another within a session: when it was scored, where it hit, and as what.
+using ShotKey = std::tuple<qint64, double, double, int>;
+
+ShotKey keyOf(const Shot &shot)
+{
+    return {shot.timestamp.toMSecsSinceEpoch(), shot.x, shot.y, int(shot.type)};
+}
+
+template <typename Visit>
+void forEachShot(const QList<Series> &series, Visit visit)
+{
+    for (const Series &one : series) {
+        for (const Shot &shot : one.shots)
+            visit(shot);
+        for (const Shot &shot : one.sightingShots)
+            visit(shot);
+    }
 }
 
 } // namespace
@@ -84,6 +106,26 @@ void SessionSaver::stopRetrying()
     m_retry.reset();
 }
 
+void SessionSaver::setStored(const Session &session)
+{
+    m_stored = session.series;
+}
+
+int SessionSaver::shotsNotStored() const
+{
+    std::map<ShotKey, int> stored;
+    forEachShot(m_stored, [&stored](const Shot &shot) { ++stored[keyOf(shot)]; });
+    int missing = 0;
+    forEachShot(m_snapshot().session.series, [&stored, &missing](const Shot &shot) {
+        const auto found = stored.find(keyOf(shot));
+        if (found == stored.end() || found->second == 0)
+            ++missing;
+        else
+            --found->second;
+    });
+    return missing;
+}
+
 void SessionSaver::setSavedChanges(quint64 count)
 {
     if (count <= m_savedChanges)
@@ -143,8 +185,10 @@ QCoro::Task<bool> SessionSaver::writeOnce()
                                  QStringLiteral("Session save timeout"));
             sessionWritten = true;
             AppLogger::trackSession(sessionId, QStringLiteral("SAVE_STATE_SUCCESS"));
-            if (self)
+            if (self) {
+                self->m_stored = snapshot.session.series;
                 self->setSavedChanges(seen);
+            }
         } catch (const std::exception &e) {
             failure = writeFaultOf(e);
             AppLogger::trackSession(sessionId, QStringLiteral("SAVE_STATE_ERROR"),

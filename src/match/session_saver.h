@@ -66,6 +66,13 @@ public:
     // No further save of the saver's own from now on (the screen is leaving): a save that fails
     // is not tried again. Saves asked for still run.
     void stopRetrying();
+    // The session as the database holds it before the saver's first write (a resumed session).
+    void setStored(const Session &session);
+    // The shots of the live match (match and sighting shots) that the database does not hold: the
+    // ones a way out lost when it ended while the saves failed. Compared shot by shot with the
+    // session last written, so a reset or an undone shot is counted right. Costs one pass over
+    // the shots; asked for on the way out only.
+    int shotsNotStored() const;
 
     // Saves when there are unsaved changes; completes when the save that covers the match as it
     // is now has ended (successful or not). Never throws.
@@ -114,4 +121,7 @@ private:
     std::optional<WriteFault> m_failure;
     std::unique_ptr<TimerHandle> m_retry;
     bool m_retrying = true;
+    // The series of the session last written (or given as stored); shared with the snapshot it
+    // came from, so keeping it copies nothing.
+    QList<Series> m_stored;
 };

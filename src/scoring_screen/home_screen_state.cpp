@@ -575,8 +575,43 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
     }
     if (!self)
         co_return;
+    finishExit();
+}
+
+void HomeScreenState::finishExit()
+{
+    if (m_exitSaved)
+        return;
     m_exitSaved = true;
     emit exitRequested();
+}
+
+void HomeScreenState::answerWindowClose()
+{
+    if (!m_exiting && !m_modeChanging && !m_disposing && m_match->saver().isFailing()) {
+        AppLogger::log(QStringLiteral("Window close while the session's saves fail: asking before the exit"), {.tag = kTag});
+        emit exitQuestionRequested();
+        return;
+    }
+    exitApplication();
+}
+
+void HomeScreenState::answerEndRequest()
+{
+    if (m_exitSaved)
+        return;
+    if (!m_exitLimit) {
+        m_exitLimit = Clock::instance().singleShot(kEndRequestSaveMs, [this] {
+            if (m_exitSaved)
+                return;
+            AppLogger::log(QStringLiteral("The session's last save did not end within %1 seconds: ending without it")
+                               .arg(kEndRequestSaveMs / 1000),
+                           {.tag = kTag, .level = LogLevel::error});
+            m_match->logShotsNotStored();
+            finishExit();
+        });
+    }
+    exitApplication();
 }
 
 void HomeScreenState::initializeParts(int step)

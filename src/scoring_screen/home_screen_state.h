@@ -137,6 +137,9 @@ public:
     static constexpr int kModeChangeStepMs = 100;
     static constexpr int kModeChangeSaveMs = 3000;
     static constexpr int kSavingDialogLimitMs = 4000;
+    // How long a request to end from outside waits for the session's last save: one session write
+    // and its resume record, each bounded by the saver's own limit.
+    static constexpr int kEndRequestSaveMs = 10000;
     static constexpr int kModeChangeDisconnectMs = 5000;
     static constexpr int kErrorNoticeMs = 3000;
 
@@ -254,6 +257,14 @@ public:
     bool exiting() const { return m_exiting; }
     // The exit's save is over and the application was asked to end.
     bool exitSaved() const { return m_exitSaved; }
+    // The window's close. While the session's saves fail, leaving loses the shots not stored: it
+    // asks the exit confirmation, as Exit does (exitQuestionRequested), and ends nothing. Otherwise,
+    // and once an exit is under way, it goes the way of Exit.
+    void answerWindowClose();
+    // A request to end from outside the window (SIGTERM, SIGINT), which no one is there to
+    // answer: no question, one last save, and the application ends when it has ended or after
+    // kEndRequestSaveMs, whichever comes first. Whatever the save could not store is logged.
+    void answerEndRequest();
 
 signals:
     void modeChangingChanged();
@@ -261,6 +272,8 @@ signals:
     void exitingChanged();
     // The session is saved (or its save failed and was logged): the application may end now.
     void exitRequested();
+    // The window's close asks the exit confirmation (the session's saves fail).
+    void exitQuestionRequested();
     // A part of the screen (the command console) asks for the calibration wizard over it.
     void calibrationWizardRequested();
 
@@ -271,6 +284,8 @@ private:
     void leaveScreen();
     QCoro::Task<> handleModeChange();
     QCoro::Task<> exitAfterSave();
+    // The exit's end, once: the application is asked to end.
+    void finishExit();
     void setModeChanging(bool changing);
     void enterGuardedStep(const QString &name);
     void showErrorNotice(const QString &text);
@@ -330,6 +345,8 @@ private:
     bool m_modeChanging = false;
     bool m_exiting = false;
     bool m_exitSaved = false;
+    // The limit of a request to end from outside on the exit's save.
+    std::unique_ptr<TimerHandle> m_exitLimit;
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
     // The mode change ends on the screen beneath rather than on the match selection.
     bool m_leaveToPrevious = false;

@@ -87,16 +87,32 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
     return state;
 }
 
-bool ScoringScreenStates::takeWindowClose()
+HomeScreenState *ScoringScreenStates::shownScreen() const
 {
     m_made.removeAll(nullptr);
     if (m_made.isEmpty())
-        return false;
+        return nullptr;
     // The application's quit closes every window once the exit has saved: that close goes through.
-    if (m_made.constLast()->exitSaved())
+    HomeScreenState *shown = m_made.constLast();
+    return shown->exitSaved() ? nullptr : shown;
+}
+
+bool ScoringScreenStates::takeWindowClose()
+{
+    HomeScreenState *shown = shownScreen();
+    if (!shown)
         return false;
     // A second close while the exit saves is taken as well; the exit goes on once.
-    m_made.constLast()->exitApplication();
+    shown->answerWindowClose();
+    return true;
+}
+
+bool ScoringScreenStates::takeEndRequest()
+{
+    HomeScreenState *shown = shownScreen();
+    if (!shown)
+        return false;
+    shown->answerEndRequest();
     return true;
 }
 

@@ -57,9 +57,14 @@ public:
     bool hasStartMatch() const { return m_startMatch.has_value(); }
     ProgrammeScreens *screens() const;
     // The window's close while a scoring screen stands goes the way of the screen's Exit: the
-    // session is saved first, then the application ends. True when a screen took the close (the
-    // window then stays until the save has ended), false when no scoring screen stands.
+    // session is saved first, then the application ends; while its saves fail the screen asks
+    // first, as Exit does. True when a screen took the close (the window then stays until the
+    // save has ended, or the question was answered), false when no scoring screen stands.
     Q_INVOKABLE bool takeWindowClose();
+    // A request to end from outside (SIGTERM, SIGINT): the scoring screen that stands saves its
+    // session once more, for a bounded time, asks nothing, and ends the application. False when no
+    // scoring screen stands: nothing is to be saved.
+    bool takeEndRequest();
 
     // The command-line form of a match: "<mode>" or "<mode>:<event>", with the names the records
     // store ("match60:airPistol10m", "finals:airRifle10m", "practice"). Nothing for anything else.
@@ -81,6 +86,9 @@ signals:
     void matchCertificateRequested(MatchCompletion *completion);
 
 private:
+    // The scoring screen that stands and has not yet asked the application to end; null when none.
+    HomeScreenState *shownScreen() const;
+
     HomeScreenState::Services m_screens;
     std::function<AnnouncementService &()> m_announcer;
     std::function<void()> m_quit;

@@ -1,6 +1,6 @@
 // The executable itself, ended from outside as a desktop session, a service manager or Ctrl+C in a
-// terminal ends it: it ends as closing its window does (a running match saved first), with status
-// 0, and the database's lock goes with it.
+// terminal ends it: a running match is saved once more first, no question is asked, it ends with
+// status 0, and the database's lock goes with it.
 
 #include "fake_target.h"
 #include "process_test.h"
@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExecutableEndTest, ASignalToEndEndsItAsClosingItsWindowDoesWithStatusZero)
+TEST_F(ExecutableEndTest, ASignalToEndSavesARunningMatchOnceMoreAndEndsWithStatusZero)
 {
     if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS"))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
@@ -96,7 +96,7 @@ TEST_F(ExecutableEndTest, ASignalToEndEndsItAsClosingItsWindowDoesWithStatusZero
         EXPECT_EQ(m_app.exitCode(), 0);
         const QString log = appLog();
         EXPECT_TRUE(log.contains(QString::fromLatin1(c.signal == SIGTERM ? "SIGTERM" : "SIGINT")
-                                 + QStringLiteral(" received: ending as the window's close does")))
+                                 + QStringLiteral(" received: ending the application")))
             << log.toStdString();
         if (c.saveLine) {
             EXPECT_TRUE(log.contains(QString::fromLatin1(c.saveLine))) << log.toStdString();

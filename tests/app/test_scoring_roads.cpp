@@ -14,6 +14,9 @@
 #include "wait.h"
 
 #include "announce/announcement_controls_state.h"
+#include "app/application_start.h"
+#include "core/app_logger.h"
+#include "platform/termination_signals.h"
 #include "announce/announcement_service.h"
 #include "connection/connection_controls.h"
 #include "scoring_screen/link_supervision.h"
@@ -56,6 +59,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -1545,17 +1549,33 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot %1/999").arg(fired));
     ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("failing")));
 
-    // The mode change, by the keyboard: it says the saves fail and promises no kept progress.
+    // The mode change, by the keyboard: it says the saves fail and promises no kept progress. It
+    // opens on Cancel, so a Return drops no shot.
     ASSERT_TRUE(tabTo(window, QStringLiteral("modeButton")));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(stepping([&] { return dialogOpen(window, QStringLiteral("changeModeDialog")); }));
-    ASSERT_TRUE(stepping([&] { return focusIsIn(window, QStringLiteral("changeModeConfirmButton")); }));
+    ASSERT_TRUE(stepping([&] { return focusIsIn(window, QStringLiteral("changeModeCancelButton")); }));
     EXPECT_NE(findShown(window, QStringLiteral("changeModeSaveFailure")), nullptr);
     EXPECT_FALSE(findShown(window, QStringLiteral("changeModeText"))->property("text").toString().contains(QStringLiteral("preserved")));
     picture(QStringLiteral("change-mode-1280x800"));
-    press(window, Qt::Key_Escape);
+    press(window, Qt::Key_Return);
     ASSERT_TRUE(stepping([&] { return !dialogOpen(window, QStringLiteral("changeModeDialog")); }));
+    EXPECT_FALSE(state->modeChanging());
     EXPECT_EQ(storedShots(), kept);
+
+    // The window's close asks as Exit does, with why the shots are not saved, on Cancel: Return
+    // keeps the window and the match.
+    QSignalSpy exit(state, &HomeScreenState::exitRequested);
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(stepping([&] { return dialogOpen(window, QStringLiteral("exitDialog")) && focusIsIn(window, QStringLiteral("exitCancelButton")); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(findShown(window, QStringLiteral("exitSaveFailure"))->property("visible"), true);
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("close-asks")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(stepping([&] { return !dialogOpen(window, QStringLiteral("exitDialog")); }));
+    EXPECT_FALSE(state->exiting());
+    EXPECT_TRUE(exit.isEmpty());
+    EXPECT_EQ(scoringState(), state);
 
     // Room again: no further shot, and the next try stores all of them.
     growth(1073741823);
@@ -1566,6 +1586,30 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     EXPECT_TRUE(stepping(currentPageWhole));
     EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral("Shots are saved again")));
     picture(QStringLiteral("saved-again-1280x800"));
+
+    // Full once more, and SIGTERM as main() answers it: no question, one last save, and the
+    // application ends; the log says how many shots shown the database does not hold.
+    growth(0);
+    while (!saver.isFailing() && fired < 800)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    ASSERT_TRUE(shoot());
+    const int lost = fired - storedShots();
+    ASSERT_GT(lost, 0);
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.isInstalled()) << "a SIGTERM would end the test";
+    QObject::connect(&termination, &TerminationSignals::received, engine.get(),
+                     [this](int signal) { endOnRequest(*engine, *root, signal); });
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(stepping([&] { return exit.size() == 1; }));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog"))) << "no one is there to answer";
+    AppLogger::waitForPendingWrites();
+    const QString log = readTextFile(AppLogger::appLogPath());
+    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match with %1 shots shown on the screen not stored (Shots are not "
+                                            "being saved: the disk is full)")
+                                 .arg(lost)))
+        << log.right(2000).toStdString();
+    EXPECT_EQ(storedShots(), fired - lost);
+    EXPECT_TRUE(window->close()) << "the quit's close goes through";
 }
 
 // A practice and a 40-shot match of a 10 m shooter resume as they did: the next shot is a match

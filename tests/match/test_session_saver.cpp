@@ -221,6 +221,46 @@ TEST_F(MatchFlowTest, TheNoticeSaysWhatKeptTheShotsFromTheFile)
     }
 }
 
+// A way out that ends while the saves fail says how many shots shown the database does not hold:
+// counted shot by shot against the session last written, so the shots a reset cleared and those a
+// resumed session was read back with count right.
+TEST_F(MatchFlowTest, TheShotsNotStoredAreThoseTheSessionLastWrittenLacks)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    double x = 0.0;
+    const auto shoot = [&] { fire(hit(9.0, x += 0.5)); };
+    shoot();
+    shoot();
+    EXPECT_EQ(f.saver().shotsNotStored(), 0);
+    const Session written = store.savedSessions.last();
+    store.failWrites = true;
+    store.failFault = WriteFault::diskFull;
+    for (int i = 0; i < 3; ++i)
+        shoot();
+    EXPECT_EQ(f.saver().shotsNotStored(), 3);
+
+    // The reset clears all five; of the two after it the database holds neither.
+    f.resetMatch();
+    shoot();
+    shoot();
+    EXPECT_EQ(f.saver().shotsNotStored(), 2);
+    runTask(f.saveOnLeaving());
+    AppLogger::waitForPendingWrites();
+    const QString log = readTextFile(AppLogger::appLogPath());
+    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match with 2 shots shown on the screen not stored (Shots are "
+                                            "not being saved: the disk is full)")))
+        << log.toStdString();
+
+    // Resumed on a full disk: the shots it was read back with are stored, the next one is not.
+    flow = std::make_unique<MatchFlow>(configFor(MatchMode::practice), store, link, MatchDisplay::none(), nullptr,
+                                       PlayerBackup::none());
+    runTask(flow->initializeFromSession(written));
+    settle();
+    EXPECT_EQ(flow->saver().shotsNotStored(), 0);
+    shoot();
+    EXPECT_EQ(flow->saver().shotsNotStored(), 1);
+}
+
 // A screen that is left stops trying: no write of a disposed flow comes after it.
 TEST_F(MatchFlowTest, ALeftScreenNoLongerTriesAFailedSaveAgain)
 {

@@ -148,6 +148,32 @@ TEST_F(ModeChangeTest, ASaveThatHangsIsLoggedAsATimeOutAndTheSelectionIsStillRea
     EXPECT_FALSE(s.linkSupervision()->isConnected());
 }
 
+// A request to end from outside (SIGTERM, SIGINT) with a database that does not answer: the last
+// save is waited for a bounded time, then the application ends all the same, and the log says
+// what was not stored.
+TEST_F(ModeChangeTest, ARequestToEndWaitsForTheLastSaveABoundedTimeOnly)
+{
+    HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));
+    ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
+    store.holdWrites = true;
+    runTask(s.matchFlow()->road()->handleShot(hit(9.4)));
+    QSignalSpy exit(&s, &HomeScreenState::exitRequested);
+
+    s.answerEndRequest();
+    advanceAfterWork(clock.clock(), HomeScreenState::kEndRequestSaveMs - 1);
+    EXPECT_TRUE(exit.isEmpty());
+    advanceAfterWork(clock.clock(), 1);
+    ASSERT_TRUE(waitUntil([&] { return exit.size() == 1; }));
+    EXPECT_TRUE(s.exitSaved());
+    const QString log = appLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("The session's last save did not end within 10 seconds: ending without it")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match with 1 shot shown on the screen not stored (Shots are not "
+                                            "being saved: the database does not answer)")))
+        << log.toStdString();
+    advanceAfterWork(clock.clock(), 4 * SessionSaver::kWriteTimeoutMs);
+    EXPECT_EQ(exit.size(), 1) << "the save that ends later asks for no second end";
+}
+
 TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScreen)
 {
     HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));

@@ -294,9 +294,16 @@ TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
     EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
     EXPECT_EQ(flow.clock()->elapsedTime(), 5);
 
-    // Enter resets: the dialog opens with its Reset button focused.
+    // It opens on Cancel, so Return clears nothing; Tab to Reset and Return reset.
     click(*smoke, reset);
     ASSERT_TRUE(isOpen(*smoke, "resetDialog")) << smoke->problems().join(u'\n').toStdString();
+    EXPECT_TRUE(item(*smoke, "resetCancelButton")->hasActiveFocus());
+    key(*smoke, Qt::Key_Return);
+    EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
+    EXPECT_EQ(flow.clock()->elapsedTime(), 5);
+    click(*smoke, reset);
+    ASSERT_TRUE(isOpen(*smoke, "resetDialog")) << smoke->problems().join(u'\n').toStdString();
+    key(*smoke, Qt::Key_Tab);
     EXPECT_TRUE(item(*smoke, "resetConfirmButton")->hasActiveFocus());
     key(*smoke, Qt::Key_Return);
     EXPECT_FALSE(isOpen(*smoke, "resetDialog"));

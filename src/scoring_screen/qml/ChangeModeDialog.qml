@@ -5,8 +5,9 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // Asks before the shooter leaves for the match selection. Escape, a press outside or "Cancel"
-// closes it; Enter or "Change Mode" closes it and starts the mode change. While the session's
-// saves fail it says so, and that the shots not saved are lost.
+// closes it; "Change Mode" closes it and starts the mode change. It opens on "Change Mode", which
+// keeps the session; while the session's saves fail it says so, and that the shots not saved are
+// lost, and opens on Cancel: a Return that only meant to go on loses no shot.
 Dialog {
     id: dialog
     required property HomeScreenState screen
@@ -17,7 +18,6 @@ Dialog {
                     Responsive.buttonWidth * 4)
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onOpened: changeButton.forceActiveFocus(Qt.TabFocusReason)
 
     header: Row {
         padding: Responsive.mediumPadding
@@ -70,29 +70,15 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        padding: Responsive.tinyPadding
-        spacing: Responsive.tinyPadding
-        FilledButton {
-            id: changeButton
-            objectName: "changeModeConfirmButton"
-            text: "Change Mode"
-            font.capitalization: Font.MixedCase
-            fill: Colors.deepBlue
-            onClicked: {
-                dialog.close()
-                dialog.screen.changeMode()
-            }
-        }
-        Button {
-            id: cancelButton
-            FocusRing { shown: cancelButton.visualFocus; inside: true }
-            objectName: "changeModeCancelButton"
-            text: "Cancel"
-            font.capitalization: Font.MixedCase
-            flat: true
-            onClicked: dialog.close()
-        }
+    footer: ConfirmationButtons {
+        id: answers
+        question: dialog
+        cancelName: "changeModeCancelButton"
+        confirmName: "changeModeConfirmButton"
+        confirmText: "Change Mode"
+        confirmColor: Colors.deepBlue
+        focusesCancel: dialog.screen.matchFlow.saver.failing
+        onConfirmed: dialog.screen.changeMode()
     }
+    onOpened: if (!answers.focusesCancel) answers.focusConfirm()
 }

@@ -683,6 +683,8 @@ FocusScope {
     Connections {
         target: root.screen
         function onCalibrationWizardRequested() { root.calibrationWizardRequested() }
+        // The window's close while the saves fail asks as Exit does.
+        function onExitQuestionRequested() { root.showExitConfirmation() }
     }
     Connections {
         target: root.views

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// Asks before a reset clears the match. Escape or "Cancel" closes it; Enter or "Reset" resets.
+// Asks before a reset clears the match. Escape, a press outside or "Cancel" closes it; "Reset"
+// resets. It opens on Cancel: a Return that only meant to go on clears no shot.
 Dialog {
     id: dialog
     required property MatchFlow match
@@ -16,13 +17,6 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Reset Match"
     header: DialogTitle { text: dialog.title }
-    onOpened: resetButton.forceActiveFocus(Qt.TabFocusReason)
-
-    function reset() {
-        dialog.close()
-        dialog.match.resetMatch()
-    }
-
     // The text wraps inside the width the dialog gives it; its natural width never feeds back
     // into the dialog's size (a binding loop in narrow windows).
     contentItem: Item { // qmllint disable deferred-property-id
@@ -37,35 +31,11 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        padding: Responsive.tinyPadding
-        spacing: Responsive.tinyPadding
-        Button {
-            id: resetButton
-            FocusRing { shown: resetButton.visualFocus; inside: true }
-            objectName: "resetConfirmButton"
-            text: "Reset"
-            font.capitalization: Font.MixedCase
-            flat: true
-            contentItem: Label {
-                textFormat: Text.PlainText
-                text: resetButton.text
-                font: resetButton.font
-                color: Colors.exitRed
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            onClicked: dialog.reset()
-        }
-        Button {
-            id: cancelButton
-            FocusRing { shown: cancelButton.visualFocus; inside: true }
-            objectName: "resetCancelButton"
-            text: "Cancel"
-            font.capitalization: Font.MixedCase
-            flat: true
-            onClicked: dialog.close()
-        }
+    footer: ConfirmationButtons {
+        question: dialog
+        cancelName: "resetCancelButton"
+        confirmName: "resetConfirmButton"
+        confirmText: "Reset"
+        onConfirmed: dialog.match.resetMatch()
     }
 }

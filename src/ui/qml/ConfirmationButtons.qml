@@ -9,7 +9,7 @@ import Tarvex.Ui
 // successGreen, deepBlue). Cancel is the safe choice: when `question` opens the keyboard is on it,
 // so a Return that only meant to close the question ends or destroys nothing; Return still
 // answers whichever button has the focus. A dialog whose focus belongs elsewhere (a field to
-// fill) sets `focusesCancel` false.
+// fill, or an act that loses nothing and is what the user came for) sets `focusesCancel` false.
 //   footer: ConfirmationButtons { question: restart; confirmText: "Restart"; onConfirmed: ... }
 RowLayout {
     id: buttons
@@ -24,6 +24,10 @@ RowLayout {
 
     // The act was chosen; the dialog is already closed.
     signal confirmed()
+
+    // The keyboard on the act's button, for a question whose act loses nothing (with
+    // `focusesCancel` false, from the question's onOpened).
+    function focusConfirm() { confirm.forceActiveFocus(Qt.TabFocusReason) }
 
     spacing: Responsive.tinyPadding
 
