@@ -237,7 +237,8 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
     for (int i = 0; i < 9; ++i)
         session.series << Series(i, QStringLiteral("s%1").arg(i), session.id);
 
-    // The time is the session's (the one its card shows), not the finals state's.
+    // The time is the one kept for the final (stored now, its card's as well); the session's where
+    // the state kept none, the phase's own where neither did.
     struct Case
     {
         QVariantMap saved;
@@ -246,9 +247,10 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         int remaining;
     };
     const Case cases[] = {
-        {{{"currentPhase", "FinalsPhase.secondStage"}, {"timeLimit", 50}}, 42, FinalsPhase::secondStage, 42},
-        {{{"currentPhase", "FinalsPhase.overtime"}, {"timeLimit", 300}}, 17, FinalsPhase::sighting, 17},
-        {{{"currentPhase", "FinalsPhase.firstStage"}, {"timeLimit", 90}}, 0, FinalsPhase::firstStage, 250},
+        {{{"currentPhase", "FinalsPhase.secondStage"}, {"timeLimit", 42}}, 42, FinalsPhase::secondStage, 42},
+        {{{"currentPhase", "FinalsPhase.overtime"}}, 17, FinalsPhase::sighting, 17},
+        {{{"currentPhase", "FinalsPhase.firstStage"}, {"timeLimit", 90}}, 55, FinalsPhase::firstStage, 90},
+        {{{"currentPhase", "FinalsPhase.firstStage"}}, 0, FinalsPhase::firstStage, 250},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.saved.value(QStringLiteral("currentPhase")).toString().toStdString());
@@ -262,7 +264,7 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         state->initState();
         FinalsController &controller = *finals().finalsController();
         EXPECT_EQ(controller.currentPhase(), c.phase);
-        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the session's time, the phase's own when none was kept";
+        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the kept time, the phase's own when none was kept";
         deliver();
         // Saving again writes the phase back.
         runTask(flow().saveSessionState());
