@@ -559,7 +559,32 @@ TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAnd
 // wrong target is connected to at most once every 15 s and gets the ECHO request and nothing else
 // (not the shooter's LED brightness). Her own target back at the address is taken at the next
 // probe, gets her settings, and scores.
-using WrongTargetRoadTest = LinkRoadsTest;
+class WrongTargetRoadTest : public LinkRoadsTest
+{
+protected:
+    // Anna Berg's 40-shot match (10 m air rifle) started by the keyboard while `wrong`, answering
+    // with `echoFields` as `name`, is at the direct access point: its prompt open, the focus on its
+    // Disconnect, the clock under the test's hand. Null when it did not get there.
+    HomeScreenState *startWithTheWrongTarget(FakeTarget &wrong, const QByteArray &echoFields, const QByteArray &name)
+    {
+        if (!wrong.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+            return nullptr;
+        wrong.answerIdentification(echoFields, name);
+        storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+        startOnTheVirtualClock();
+        if (!start())
+            return nullptr;
+        HomeScreenState *state = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+        if (!state || !waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000))
+            return nullptr;
+        timeLapse.stop();
+        picture(QStringLiteral("prompt"));
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }))
+            return nullptr;
+        return state;
+    }
+};
+
 TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRightOneIsTakenWhenBack)
 {
     const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
@@ -567,26 +592,19 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-wrong-target");
     FakeTarget wrong;
-    ASSERT_TRUE(wrong.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
-    wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"), QByteArrayLiteral("Range 3"));
     // When each connection to the wrong target came, on the virtual clock.
     QList<qint64> connectedAt;
     QObject::connect(&wrong, &FakeTarget::clientConnected, &wrong, [&] { connectedAt << clock->clock().nowMs(); });
-    storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-    startOnTheVirtualClock();
-    ASSERT_TRUE(start());
-    HomeScreenState *started = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
+                                                       QByteArrayLiteral("Range 3"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
     ConnectionMenus &menus = *connectionWing(state)->menus();
     auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    // From the first prompt on.
     QSignalSpy prompts(menus.wrongTarget(), &WrongTargetDialog::opened);
     QSignalSpy scans(connectionWing(state)->scanDialog(), &ScanDialogState::isOpenChanged);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000)) << log();
-    timeLapse.stop();
-    picture(QStringLiteral("prompt"));
-    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
     ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }))
@@ -596,7 +614,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     const qint64 waitFrom = clock->clock().nowMs();
     const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
     ASSERT_NO_FATAL_FAILURE(passTime(180'000));
-    EXPECT_EQ(prompts.size(), 1) << "asked once";
+    EXPECT_EQ(prompts.size(), 0) << "asked once";
     EXPECT_EQ(scans.size(), 0) << "no scan dialog says that the address cannot be reached";
     EXPECT_FALSE(link.isConnected());
     EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
@@ -629,7 +647,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     picture(QStringLiteral("back"));
     own.sendShot(1.0, -2.0);
     ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*state.matchFlow()->book()) == 1; }));
-    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts.size(), 0);
 }
 
 // The same shooter's match with a Pro target of the next lane at the direct access point that
@@ -646,14 +664,10 @@ TEST_F(WrongTargetRoadTest, AWrongTargetThatFiresAtEachConnectionHasNoShotFiledA
     picturePrefix = QStringLiteral("link-wrong-target-fires");
     const QByteArray shot = FakeTarget::shotMessage(3.1, -2.4);
     FakeTarget wrong;
-    ASSERT_TRUE(wrong.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
-    wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"), QByteArrayLiteral("Range 3"));
     wrong.setGreeting(shot);
     QSignalSpy connections(&wrong, &FakeTarget::clientConnected);
-    storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-    startOnTheVirtualClock();
-    ASSERT_TRUE(start());
-    HomeScreenState *started = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
+                                                       QByteArrayLiteral("Range 3"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
@@ -665,9 +679,6 @@ TEST_F(WrongTargetRoadTest, AWrongTargetThatFiresAtEachConnectionHasNoShotFiledA
             count += line.startsWith(QStringLiteral(">> SHOT DROPPED: 1 shot(s) not scored: ")) ? 1 : 0;
         return count;
     };
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000)) << log();
-    timeLapse.stop();
-    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
     ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }));
@@ -714,23 +725,15 @@ TEST_F(WrongTargetRoadTest, APromptLeftOpenClosesWithoutAWordWhenTheRightTargetI
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-wrong-target-prompt");
     FakeTarget wrong;
-    ASSERT_TRUE(wrong.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
-    wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 4 Pro")"), QByteArrayLiteral("Lane 4 Pro"));
-    storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-    startOnTheVirtualClock();
-    ASSERT_TRUE(start());
-    HomeScreenState *started = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 4 Pro")"),
+                                                       QByteArrayLiteral("Lane 4 Pro"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
     ConnectionMenus &menus = *connectionWing(state)->menus();
     auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
     QSignalSpy notices(&menus, &ConnectionMenus::noticeChanged);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000)) << log();
-    timeLapse.stop();
-    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
     EXPECT_EQ(shownText(QStringLiteral("wrongTargetName")), QStringLiteral("Lane 4 Pro"));
-    picture(QStringLiteral("open"));
 
     wrong.stopListening();
     wrong.closeClients();
