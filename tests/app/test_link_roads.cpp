@@ -602,7 +602,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     LinkSupervision &link = *state.linkSupervision();
     ConnectionMenus &menus = *connectionWing(state)->menus();
     auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
-    // From the first prompt on.
+    // Prompts after the first, which is open now.
     QSignalSpy prompts(menus.wrongTarget(), &WrongTargetDialog::opened);
     QSignalSpy scans(connectionWing(state)->scanDialog(), &ScanDialogState::isOpenChanged);
     press(window, Qt::Key_Return);
