@@ -31,6 +31,8 @@ ConnectionMenus::ConnectionMenus(LinkSupervision &link, SettingsService *setting
     ConnectionHandler *handler = m_link.connectionHandler();
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &ConnectionMenus::targetChanged);
     connect(m_link.refusedTargets(), &RefusedTargets::targetRefused, this, &ConnectionMenus::handleIncompatibleDevice);
+    connect(m_link.refusedTargets(), &RefusedTargets::waitingChanged, this, &ConnectionMenus::closePromptOfGoneTarget);
+    connect(&m_link, &LinkSupervision::isConnectedChanged, this, &ConnectionMenus::closePromptOfGoneTarget);
 }
 
 ConnectionMenus::~ConnectionMenus() = default;
@@ -158,12 +160,32 @@ void ConnectionMenus::handleIncompatibleDevice(const DeviceInfo &info, EventType
 QCoro::Task<> ConnectionMenus::showIncompatibleNotice(DeviceInfo info, EventType event)
 {
     QPointer<ConnectionMenus> self(this);
+    const QString target = RefusedTargets::identity(info);
+    m_promptTarget = target;
     // "Disconnect" has nothing left to do: the link let the target go when it refused it.
     const std::optional<WrongDeviceAction> action = co_await m_wrongTarget->show(std::move(info), event);
-    if (!self || m_disposing || !action)
+    if (!self)
+        co_return;
+    if (m_promptTarget == target)
+        m_promptTarget.clear();
+    // The answer arrives a turn later: by then its target may have gone, and it says nothing.
+    if (m_disposing || !action || targetGone(target))
         co_return;
     if (action->kind == WrongDeviceAction::Kind::changeEvent)
         showNotice(QString::fromLatin1(kChangeEventNotice), NoticeKind::WarningNotice);
+}
+
+bool ConnectionMenus::targetGone(const QString &target) const
+{
+    return m_link.isConnected() || m_link.refusedTargets()->waitingIdentity() != target;
+}
+
+void ConnectionMenus::closePromptOfGoneTarget()
+{
+    if (!m_wrongTarget->isOpen() || m_promptTarget.isEmpty() || !targetGone(m_promptTarget))
+        return;
+    qCInfo(lcConnection).noquote() << "[HomeScreen] The incompatible target has gone: its prompt closes";
+    m_wrongTarget->dismiss();
 }
 
 void ConnectionMenus::showNotice(const QString &text, NoticeKind kind)

@@ -92,7 +92,9 @@ public:
 
     QCoro::Task<> scanAndConnect();
     // A target the screen refused for the first time (the link has let it go): the prompt says
-    // so, and an event chosen there shows the notice to start a new session.
+    // so, and an event chosen there shows the notice to start a new session. The prompt closes
+    // without a word when its target goes or another target is taken, and an answer given as its
+    // target went does nothing.
     void handleIncompatibleDevice(const DeviceInfo &info, EventType event);
 
     // Shows the notice now, or after the ones before it.
@@ -108,6 +110,10 @@ signals:
 private:
     QCoro::Task<> reconnectAfterSettings();
     QCoro::Task<> showIncompatibleNotice(DeviceInfo info, EventType event);
+    // The refused target `target` is no longer the one the screen waits at (it went, another was
+    // met or taken, or the operator connected elsewhere).
+    bool targetGone(const QString &target) const;
+    void closePromptOfGoneTarget();
     void showNextNotice();
     void setSettingsError(const QString &text);
 
@@ -122,5 +128,7 @@ private:
     QList<std::pair<QString, NoticeKind>> m_queuedNotices;
     std::unique_ptr<TimerHandle> m_noticeTimer;
     QString m_settingsError;
+    // The refused target the open "Incompatible Target" prompt asks about (RefusedTargets::identity).
+    QString m_promptTarget;
     bool m_disposing = false;
 };

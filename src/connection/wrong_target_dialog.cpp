@@ -70,6 +70,12 @@ void WrongTargetDialog::disconnect()
         answer(WrongDeviceAction{WrongDeviceAction::Kind::disconnect, std::nullopt});
 }
 
+void WrongTargetDialog::dismiss()
+{
+    if (m_open)
+        answer(std::nullopt);
+}
+
 void WrongTargetDialog::changeEvent(int row)
 {
     if (m_open && row >= 0 && row < m_supported.size())

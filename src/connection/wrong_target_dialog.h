@@ -69,6 +69,9 @@ public:
     Q_INVOKABLE void changeEvent(int row);
     // "Use <event>": the suggested event.
     Q_INVOKABLE void useRecommended();
+    // Closes the dialog without an answer (its show() completes with none): the target it asks
+    // about has gone.
+    void dismiss();
 
     // The chips' and the "Use" button's event names: the model check's, with "50m Rifle 3P".
     static QString chipLabel(EventType event);

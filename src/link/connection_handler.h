@@ -154,6 +154,9 @@ public:
     // The last published status (the design's statusNotifier).
     ConnectionStatus status() const { return m_status; }
     bool isConnected() const { return m_connected; }
+    // The number of the current link: every link up, and every clean-up after it, takes a new one,
+    // so shotsReceived() says which link its shots came on.
+    quint64 linkNumber() const { return m_linkGeneration; }
     bool isVersionConfirmed() const { return m_versionConfirmed; }
     std::optional<EventType> lastEventType() const { return m_lastEventType; }
 
@@ -181,8 +184,9 @@ signals:
     // One line for the scoring screen's message log (onMessage).
     void message(const QString &line);
     // The scored shots the reads of one turn of the event loop carried, in arrival order (onShot,
-    // for each of them: none is virtual or from the developer's tools).
-    void shotsReceived(const QList<Shot> &shots);
+    // for each of them: none is virtual or from the developer's tools), with the number of the
+    // link they came on (linkNumber() as they were read; the link may have ended since).
+    void shotsReceived(const QList<Shot> &shots, quint64 link);
     // The link went down (onDisconnect).
     void disconnected();
     // A connect brought the link up, whoever asked for it (the screen, its recovery, or the
@@ -319,6 +323,7 @@ private:
     {
         Shot shot;
         bool toCalibration = false;
+        quint64 link = 0;
     };
     QList<ShotToHandOn> m_shotsToHandOn;
     bool m_handOnScheduled = false;

@@ -274,7 +274,7 @@ void ConnectionHandler::processLegacyShot(const Json &map)
 void ConnectionHandler::handOff(const Shot &shot)
 {
     ++m_sliceShots;
-    m_shotsToHandOn.append({shot, hasReceiver(&ConnectionHandler::calibrationShot)});
+    m_shotsToHandOn.append({shot, hasReceiver(&ConnectionHandler::calibrationShot), m_linkGeneration});
     if (!std::exchange(m_handOnScheduled, true))
         queueMicrotask(this, [this] { handOnShots(); });
 }
@@ -285,13 +285,19 @@ void ConnectionHandler::handOnShots()
     const QList<ShotToHandOn> taken = std::exchange(m_shotsToHandOn, {});
     QList<Shot> shots;
     shots.reserve(taken.size());
-    for (const ShotToHandOn &entry : taken) {
+    // The shots go on together, one batch for each link they came on (two when a link ended and
+    // the next one came up between the reads).
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        const ShotToHandOn &entry = taken[i];
         // The calibration wizard gets a shot only when it listened both then and now.
         if (entry.toCalibration && hasReceiver(&ConnectionHandler::calibrationShot))
             GuardedZone::guarded([&] { emit calibrationShot(entry.shot); });
         shots.append(entry.shot);
+        if (i + 1 == taken.size() || taken[i + 1].link != entry.link) {
+            GuardedZone::guarded([&] { emit shotsReceived(shots, entry.link); });
+            shots.clear();
+        }
     }
-    GuardedZone::guarded([&] { emit shotsReceived(shots); });
 }
 
 HitFace ConnectionHandler::hitFace25m() const

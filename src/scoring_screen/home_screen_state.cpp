@@ -304,8 +304,9 @@ void HomeScreenState::initState()
     // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
-    // The shots that arrived together are filed, shown and saved as one.
-    connect(handler, &ConnectionHandler::shotsReceived, this,
+    // The shots that arrived together are filed, shown and saved as one; only a target accepted
+    // for this session has its shots filed (the link's shot gate).
+    connect(m_link, &LinkSupervision::shotsReceived, this,
             [this](const QList<Shot> &shots) { m_match->road()->handleShots(shots); });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
     // The target taken on its identification (a target that cannot run the session's event gets

@@ -2,6 +2,7 @@
 
 #include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/link_response_check.h"
+#include "scoring_screen/link_shot_gate.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/refused_targets.h"
@@ -43,7 +44,8 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
       m_log(log),
       m_savedTargets(&SavedTargets::none()),
       m_recovery(&LinkRecovery::none()),
-      m_refusals(new RefusedTargets(*this, this))
+      m_refusals(new RefusedTargets(*this, this)),
+      m_shots(new LinkShotGate(this))
 {
     connect(m_link, &ConnectionHandler::message, this, &LinkSupervision::handleMessage);
     // The screen's view of the link is the link's own state: down when the link reports it down,
@@ -51,16 +53,21 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
     connect(m_link, &ConnectionHandler::statusChanged, this, [this](const ConnectionStatus &status) {
         if (!status.connected) {
             m_refusals->endIdentityWait();
+            m_shots->linkEnded();
             setConnected(false);
         }
     });
+    // Every shot of the link goes through the gate: none is filed before its target is accepted.
+    connect(m_link, &ConnectionHandler::shotsReceived, m_shots, &LinkShotGate::offer);
+    connect(m_shots, &LinkShotGate::shotsAccepted, this, &LinkSupervision::shotsReceived);
+    connect(m_shots, &LinkShotGate::logLine, this, &LinkSupervision::log);
+    connect(m_shots, &LinkShotGate::identityWaitOver, this, &LinkSupervision::onIdentityWaitOver);
     connect(m_link, &ConnectionHandler::linkUp, this, &LinkSupervision::onLinkUp);
     connect(m_link, &ConnectionHandler::deviceInfoChanged, this, &LinkSupervision::onDeviceInfoChanged);
     connect(m_link, &ConnectionHandler::targetNameChanged, this, &LinkSupervision::targetNameChanged);
     connect(this, &LinkSupervision::targetNameChanged, this, &LinkSupervision::statusNameChanged);
     connect(this, &LinkSupervision::isConnectedChanged, this, &LinkSupervision::statusNameChanged);
     connect(m_link, &ConnectionHandler::incompatibleDevice, this, &LinkSupervision::onIncompatibleDevice);
-    connect(m_refusals, &RefusedTargets::identityWaitOver, this, &LinkSupervision::adoptLink);
     m_link->setPacingLimitMs(kPacingLimitMs);
 }
 
@@ -248,6 +255,7 @@ void LinkSupervision::onRecoverySuccess()
 
 void LinkSupervision::onLinkUp(const QString &address, int port)
 {
+    m_shots->linkUp(m_link->linkNumber());
     if (m_disposing)
         return;
     // The screen names the target the link is on, which the link's own reconnection may have
@@ -264,7 +272,20 @@ void LinkSupervision::onIncompatibleDevice(const DeviceInfo &info, EventType eve
 {
     // The identification has refused it already (the link checks the same event); this only
     // makes sure that a target the link refuses is remembered.
+    m_shots->refuse();
     m_refusals->refuse(info, event, m_ipAddress, m_port);
+}
+
+void LinkSupervision::onIdentityWaitOver()
+{
+    if (m_disposing)
+        return;
+    if (m_refusals->awaitsIdentity()) {
+        m_refusals->endIdentityWait();
+        adoptLink();
+    }
+    if (m_isConnected)
+        m_shots->accept();
 }
 
 void LinkSupervision::adoptLink()
@@ -332,6 +353,7 @@ void LinkSupervision::onDeviceInfoChanged()
         // A target that cannot run the session's event is refused: the operator is told once (the
         // first refusal of this target), it gets nothing but the ECHO request it has answered, and
         // the link lets it go next (it checks the same event). The screen waits at the address.
+        m_shots->refuse();
         if (!m_refusals->refuse(*info, *m_event, m_ipAddress, m_port))
             m_log.addMessage(QStringLiteral(">> Not reconnecting to %1: it cannot run this session's event")
                                  .arg(LinkText::safeForLog(info->name.value_or(m_ipAddress))));
@@ -343,6 +365,10 @@ void LinkSupervision::onDeviceInfoChanged()
         adoptLink();
     }
     if (!m_isConnected)
+        return;
+    // The target is this session's: the shots that came before its identification go on.
+    m_shots->accept();
+    if (m_disposing)
         return;
     // The player's settings push and the competition check.
     emit deviceIdentified(*info);

@@ -16,6 +16,7 @@
 class DefaultTargetPicker;
 class LinkResponseCheck;
 class LinkRecovery;
+class LinkShotGate;
 class LinkTransportFactory;
 class MessageLog;
 class RefusedTargets;
@@ -130,6 +131,8 @@ public:
     // The targets refused as unable to run the session's event, and the wait at the address where
     // one of them answers.
     RefusedTargets *refusedTargets() const { return m_refusals; }
+    // Where the link's shots wait for its target to be accepted (shotsReceived()).
+    LinkShotGate *shotGate() const { return m_shots; }
 
     // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
     // target's NAME reply, flashes the data indicator.
@@ -155,6 +158,9 @@ signals:
     void deviceIdentified(const DeviceInfo &info);
     // The handshake after each connection of the screen has begun (the 25 m EVENT command follows).
     void postConnectionHandshake();
+    // The link's shots from a target accepted for this session, in arrival order: the one way
+    // they reach the match (LinkShotGate).
+    void shotsReceived(const QList<Shot> &shots);
 
 private:
     // The link came up, from any connect: the screen follows it (adoptLink).
@@ -169,6 +175,9 @@ private:
     void setConnecting(bool connecting);
     void onDeviceInfoChanged();
     void onIncompatibleDevice(const DeviceInfo &info, EventType event);
+    // The link's target sent no ECHO reply in time: a link held at a refused target's address is
+    // taken as it is, and the shots of a taken link go on.
+    void onIdentityWaitOver();
     void after(int ms, std::function<void()> step);
 
     ConnectionHandler *m_link;
@@ -190,6 +199,7 @@ private:
     SavedTargets *m_savedTargets;
     LinkRecovery *m_recovery;
     RefusedTargets *m_refusals;
+    LinkShotGate *m_shots;
     // Counts connect attempts, so a superseded attempt's late failure changes nothing.
     quint64 m_connectAttempt = 0;
     std::unique_ptr<TimerHandle> m_noResponseTimer;

@@ -29,19 +29,9 @@ bool RefusedTargets::isRefused(const DeviceInfo &info) const
 
 bool RefusedTargets::holdLinkAt(const QString &address)
 {
-    m_identityPending = false;
-    if (address.isEmpty() || !std::any_of(m_refused.cbegin(), m_refused.cend(),
-                                          [&address](const QString &metAt) { return metAt == address; }))
-        return false;
-    m_identityPending = true;
-    const quint64 wait = ++m_identityWait;
-    m_identityTimer = Clock::instance().singleShot(kIdentityWaitMs, [this, wait] {
-        if (!m_identityPending || wait != m_identityWait)
-            return;
-        m_identityPending = false;
-        emit identityWaitOver();
-    });
-    return true;
+    m_identityPending = !address.isEmpty() && std::any_of(m_refused.cbegin(), m_refused.cend(),
+                                                          [&address](const QString &metAt) { return metAt == address; });
+    return m_identityPending;
 }
 
 bool RefusedTargets::refuse(const DeviceInfo &info, EventType event, const QString &address, int port)
@@ -51,7 +41,7 @@ bool RefusedTargets::refuse(const DeviceInfo &info, EventType event, const QStri
     const bool fresh = !m_refused.contains(id);
     m_refused.insert(id, address);
     const QString name = info.name && !info.name->isEmpty() ? *info.name : TargetModelExtension::displayName(info.targetModel());
-    startWaiting({address, port, name});
+    startWaiting({address, port, name, id});
     if (fresh)
         emit targetRefused(info, event);
     return fresh;
@@ -76,7 +66,7 @@ void RefusedTargets::forget()
 void RefusedTargets::startWaiting(Waiting waiting)
 {
     const bool sameAddress = m_waiting && m_waiting->address == waiting.address && m_waiting->port == waiting.port;
-    const bool renamed = !m_waiting || m_waiting->targetName != waiting.targetName;
+    const bool renamed = !m_waiting || m_waiting->targetName != waiting.targetName || m_waiting->identity != waiting.identity;
     m_waiting = std::move(waiting);
     if (!sameAddress) {
         // The address is this wait's from now on: recovery would connect to it every few seconds

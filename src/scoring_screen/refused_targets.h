@@ -2,6 +2,7 @@
 
 #include "data/enums.h"
 #include "link/device_info.h"
+#include "scoring_screen/link_shot_gate.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -21,7 +22,7 @@ class TimerHandle;
 // operator is asked once per target, and the same target is let go quietly wherever it is met
 // again, while any other target is taken. At the address where a refused target was met last, a
 // link is taken only once the target has identified itself, or after kIdentityWaitMs without an
-// ECHO reply (a target that never sends one).
+// ECHO reply (a target that never sends one; the link's wait for its target, LinkShotGate).
 //
 // Once a refused target has been let go, the screen waits for the right target at its address:
 // recovery and its poll stay away from it, and every kProbeIntervalMs the address is connected
@@ -37,7 +38,7 @@ class RefusedTargets : public QObject
 
 public:
     static constexpr int kProbeIntervalMs = 15000;
-    static constexpr int kIdentityWaitMs = 10000;
+    static constexpr int kIdentityWaitMs = LinkShotGate::kIdentityWaitMs;
 
     explicit RefusedTargets(LinkSupervision &link, QObject *parent = nullptr);
     ~RefusedTargets() override;
@@ -47,7 +48,7 @@ public:
     bool isRefused(const DeviceInfo &info) const;
 
     // A link came up at `address`: true when a refused target was met there last, so that the
-    // link waits for the target to identify itself (identityWaitOver() after kIdentityWaitMs).
+    // link waits for the target to identify itself (or for the end of the link's identity wait).
     bool holdLinkAt(const QString &address);
     bool awaitsIdentity() const { return m_identityPending; }
     void endIdentityWait() { m_identityPending = false; }
@@ -64,13 +65,14 @@ public:
     // label); empty while not waiting.
     QString waitingAddress() const { return m_waiting ? m_waiting->address : QString(); }
     QString waitingTargetName() const { return m_waiting ? m_waiting->targetName : QString(); }
+    // The identity of the refused target met there (identity()); empty while not waiting.
+    QString waitingIdentity() const { return m_waiting ? m_waiting->identity : QString(); }
 
 signals:
+    // The wait began or ended, or another refused target is met at its address.
     void waitingChanged();
     // A target was refused for the first time: the operator is told once.
     void targetRefused(const DeviceInfo &info, EventType event);
-    // A held link's target sent no ECHO reply in time: the link is taken as it is.
-    void identityWaitOver();
 
 private:
     struct Waiting
@@ -78,6 +80,7 @@ private:
         QString address;
         int port = 0;
         QString targetName;
+        QString identity;
     };
     void startWaiting(Waiting waiting);
     void stopWaiting();
@@ -90,9 +93,6 @@ private:
     std::optional<Waiting> m_waiting;
     std::unique_ptr<TimerHandle> m_probeTimer;
     bool m_probing = false;
-    // The held link's wait for the target's ECHO reply; counted, so an old wait's end leaves a
-    // newer link alone.
+    // The current link is held until its target has identified itself.
     bool m_identityPending = false;
-    quint64 m_identityWait = 0;
-    std::unique_ptr<TimerHandle> m_identityTimer;
 };

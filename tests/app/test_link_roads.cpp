@@ -559,7 +559,32 @@ TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAnd
 // wrong target is connected to at most once every 15 s and gets the ECHO request and nothing else
 // (not the shooter's LED brightness). Her own target back at the address is taken at the next
 // probe, gets her settings, and scores.
-using WrongTargetRoadTest = LinkRoadsTest;
+class WrongTargetRoadTest : public LinkRoadsTest
+{
+protected:
+    // Anna Berg's 40-shot match (10 m air rifle) started by the keyboard while `wrong`, answering
+    // with `echoFields` as `name`, is at the direct access point: its prompt open, the focus on its
+    // Disconnect, the clock under the test's hand. Null when it did not get there.
+    HomeScreenState *startWithTheWrongTarget(FakeTarget &wrong, const QByteArray &echoFields, const QByteArray &name)
+    {
+        if (!wrong.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+            return nullptr;
+        wrong.answerIdentification(echoFields, name);
+        storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+        startOnTheVirtualClock();
+        if (!start())
+            return nullptr;
+        HomeScreenState *state = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+        if (!state || !waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000))
+            return nullptr;
+        timeLapse.stop();
+        picture(QStringLiteral("prompt"));
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }))
+            return nullptr;
+        return state;
+    }
+};
+
 TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRightOneIsTakenWhenBack)
 {
     const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
@@ -567,26 +592,19 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-wrong-target");
     FakeTarget wrong;
-    ASSERT_TRUE(wrong.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
-    wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"), QByteArrayLiteral("Range 3"));
     // When each connection to the wrong target came, on the virtual clock.
     QList<qint64> connectedAt;
     QObject::connect(&wrong, &FakeTarget::clientConnected, &wrong, [&] { connectedAt << clock->clock().nowMs(); });
-    storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-    startOnTheVirtualClock();
-    ASSERT_TRUE(start());
-    HomeScreenState *started = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
+                                                       QByteArrayLiteral("Range 3"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
     ConnectionMenus &menus = *connectionWing(state)->menus();
     auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    // Prompts after the first, which is open now.
     QSignalSpy prompts(menus.wrongTarget(), &WrongTargetDialog::opened);
     QSignalSpy scans(connectionWing(state)->scanDialog(), &ScanDialogState::isOpenChanged);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000)) << log();
-    timeLapse.stop();
-    picture(QStringLiteral("prompt"));
-    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
     ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }))
@@ -596,7 +614,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     const qint64 waitFrom = clock->clock().nowMs();
     const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
     ASSERT_NO_FATAL_FAILURE(passTime(180'000));
-    EXPECT_EQ(prompts.size(), 1) << "asked once";
+    EXPECT_EQ(prompts.size(), 0) << "asked once";
     EXPECT_EQ(scans.size(), 0) << "no scan dialog says that the address cannot be reached";
     EXPECT_FALSE(link.isConnected());
     EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
@@ -629,7 +647,114 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     picture(QStringLiteral("back"));
     own.sendShot(1.0, -2.0);
     ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*state.matchFlow()->book()) == 1; }));
-    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts.size(), 0);
+}
+
+// The same shooter's match with a Pro target of the next lane at the direct access point that
+// fires as soon as a connection is accepted, before its ECHO reply. Its prompt answered, the screen
+// waits for her target: over 75 s the wrong target is connected to at every probe, and not one of
+// its shots is filed, shown or counted (each is dropped with a log line). Her own target back at
+// the address fires the same way: its shot waits for its identification and is filed, and the
+// stored session holds her shots alone.
+TEST_F(WrongTargetRoadTest, AWrongTargetThatFiresAtEachConnectionHasNoShotFiledAndTheRightOnesEarlyShotIs)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-wrong-target-fires");
+    const QByteArray shot = FakeTarget::shotMessage(3.1, -2.4);
+    FakeTarget wrong;
+    wrong.setGreeting(shot);
+    QSignalSpy connections(&wrong, &FakeTarget::clientConnected);
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
+                                                       QByteArrayLiteral("Range 3"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    MatchFlow &flow = *state.matchFlow();
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    auto dropped = [&] {
+        qsizetype count = 0;
+        for (const QString &line : state.messageLog()->messages())
+            count += line.startsWith(QStringLiteral(">> SHOT DROPPED: 1 shot(s) not scored: ")) ? 1 : 0;
+        return count;
+    };
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
+    ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }));
+
+    ASSERT_NO_FATAL_FAILURE(passTime(75'000));
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.connectionHandler()->isConnected(); }));
+    EXPECT_GE(connections.size(), 1 + 75'000 / RefusedTargets::kProbeIntervalMs - 1) << log();
+    EXPECT_EQ(dropped(), connections.size()) << "each connection's shot dropped with a log line\n" << log();
+    EXPECT_EQ(shotsFiled(*flow.book()), 0) << log();
+    EXPECT_EQ(flow.book()->shotsRemaining(), 40);
+    EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
+    picture(QStringLiteral("waiting"));
+
+    wrong.stopListening();
+    wrong.closeClients();
+    FakeTarget own;
+    ASSERT_TRUE(own.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    own.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    own.setGreeting(shot);
+    ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*flow.book()) == 1; })) << "her target's early shot\n" << log();
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
+    ASSERT_TRUE(own.waitForClient());
+    own.sendShot(-1.0, 2.0);
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*flow.book()) == 2; }));
+    picture(QStringLiteral("back"));
+
+    ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    int storedShots = 0;
+    for (const Series &series : stored->series)
+        storedShots += int(series.shots.size() + series.sightingShots.size());
+    EXPECT_EQ(storedShots, 2) << "her two shots and no other";
+}
+
+// The "Incompatible Target" prompt of "Lane 4 Pro" left open: the wrong target goes and her own
+// comes back at the address. Once her target is taken the prompt has closed by itself, with no
+// notice, and the screen is hers, by the keyboard too.
+TEST_F(WrongTargetRoadTest, APromptLeftOpenClosesWithoutAWordWhenTheRightTargetIsTaken)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-wrong-target-prompt");
+    FakeTarget wrong;
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 4 Pro")"),
+                                                       QByteArrayLiteral("Lane 4 Pro"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    ConnectionMenus &menus = *connectionWing(state)->menus();
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    QSignalSpy notices(&menus, &ConnectionMenus::noticeChanged);
+    EXPECT_EQ(shownText(QStringLiteral("wrongTargetName")), QStringLiteral("Lane 4 Pro"));
+
+    wrong.stopListening();
+    wrong.closeClients();
+    FakeTarget own;
+    ASSERT_TRUE(own.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    own.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }))
+        << "the prompt stands over the right target";
+    EXPECT_FALSE(menus.wrongTarget()->isOpen());
+    // Once it has gone from the window, the focus it held is on the status box, as after an answer.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QObject *> prompts = allNamed(window, QStringLiteral("wrongTargetPrompt"));
+        return std::none_of(prompts.begin(), prompts.end(), [](QObject *p) { return p->property("visible").toBool(); });
+    }));
+    EXPECT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("targetStatusBox")); }))
+        << "the focus is on " << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "nothing");
+    picture(QStringLiteral("closed"));
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
+    EXPECT_EQ(notices.size(), 0) << "nothing said about the target that went: " << menus.notice().toStdString();
+    EXPECT_TRUE(link.isConnected()) << "nothing acted on the target that went";
 }
 
 // A target that takes the connection and says nothing: forty seconds on, "Connection Issue

@@ -10,6 +10,7 @@
 #include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/refused_targets.h"
 #include "connection/phased_recovery.h"
 #include "connection/scan_dialog_state.h"
 #include "connection/wrong_target_dialog.h"
@@ -201,6 +202,69 @@ TEST_F(ConnectionMenusTest, ATargetWithoutTheSessionsEventRaisesOnePromptWhoseEv
     EXPECT_EQ(menus.notice(), QString::fromLatin1(ConnectionMenus::kChangeEventNotice));
     clock->advance(ConnectionMenus::kNoticeMs);
     EXPECT_TRUE(menus.notice().isEmpty());
+}
+
+// The "Incompatible Target" prompt left open: it closes without a word once its target has gone
+// from the address (the right target taken there, or nothing answering) or another target is
+// taken, and an answer given as the target went does nothing.
+TEST_F(ConnectionMenusTest, TheIncompatiblePromptClosesSilentlyWhenItsTargetGoes)
+{
+    enum class Then { rightTargetAtTheProbe, nothingAtTheProbe, answeredAsAnotherIsTaken };
+    struct Case
+    {
+        const char *name;
+        Then then;
+    };
+    const Case cases[] = {{"the right target answers at the next probe", Then::rightTargetAtTheProbe},
+                          {"nothing answers at the next probe", Then::nothingAtTheProbe},
+                          {"Use is pressed as the operator takes another target", Then::answeredAsAnotherIsTaken}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        network.listen(kAp, 10901);
+        HomeScreenState &s = makeConnected(EventType::sportsPistol25m);
+        LinkSupervision &link = *s.linkSupervision();
+        ConnectionMenus &menus = *connectionWing(s)->menus();
+        WrongTargetDialog &prompt = *menus.wrongTarget();
+        QSignalSpy answered(&prompt, &WrongTargetDialog::answered);
+        network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Range 3"})"));
+        ASSERT_TRUE(waitUntil([&] { return prompt.isOpen() && !link.connectionHandler()->isConnected(); }));
+        ASSERT_TRUE(link.refusedTargets()->isWaiting());
+
+        switch (c.then) {
+        case Then::rightTargetAtTheProbe: {
+            network.stopListening(kAp, 10901);
+            InProcessTarget &right = network.listen(kAp, 10901);
+            QObject::connect(&right, &InProcessTarget::received, &right, [&right](const QByteArray &bytes) {
+                if (bytes.contains("ECHO"))
+                    right.send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 4"})"));
+            });
+            EXPECT_TRUE(prompt.isOpen()) << "open while the wrong target may still be there";
+            advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
+            ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.targetName() == QStringLiteral("Lane 4"); }));
+            break;
+        }
+        case Then::nothingAtTheProbe:
+            network.stopListening(kAp, 10901);
+            advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
+            ASSERT_TRUE(waitUntil([&] { return !link.refusedTargets()->isWaiting(); }));
+            break;
+        case Then::answeredAsAnotherIsTaken:
+            prompt.useRecommended();
+            menus.connectTo(kOther, 10901);
+            ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+            break;
+        }
+        EXPECT_FALSE(prompt.isOpen());
+        EXPECT_EQ(answered.size(), 1);
+        // Its buttons, had they been pressed now, reach nothing.
+        prompt.useRecommended();
+        prompt.disconnect();
+        advanceAfterWork(clock.clock(), 1);
+        EXPECT_EQ(answered.size(), 1);
+        EXPECT_TRUE(menus.notice().isEmpty()) << "nothing said about a target that has gone: " << menus.notice().toStdString();
+        EXPECT_EQ(link.isConnected(), c.then != Then::nothingAtTheProbe);
+        state.reset();
+    }
 }
 
 TEST_F(ConnectionMenusTest, WithoutAnEventTheScreenChecksNothing)

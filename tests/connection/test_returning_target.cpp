@@ -25,14 +25,6 @@ constexpr quint16 kTargetPort = 10901;
 // From the target's return: the poll's period, its probe and the connect, with room to spare.
 constexpr qint64 kBackWithinMs = 10'000;
 
-int shotsFiled(const SeriesBook &book)
-{
-    int count = 0;
-    for (const Series &series : book.series())
-        count += int(series.shots.size() + series.sightingShots.size());
-    return count;
-}
-
 } // namespace
 
 class ReturningTargetTest : public DiscoveryScreenTest

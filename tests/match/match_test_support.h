@@ -149,6 +149,15 @@ inline Shot hit(double decimalScore, double x = 1.0, double y = 1.0)
     return shot;
 }
 
+// Every shot the book has filed, sighting and match.
+inline int shotsFiled(const SeriesBook &book)
+{
+    int count = 0;
+    for (const Series &series : book.series())
+        count += int(series.shots.size() + series.sightingShots.size());
+    return count;
+}
+
 inline MatchConfig configFor(MatchMode mode, std::optional<EventType> event = EventType::airRifle10m)
 {
     MatchConfig config = MatchConfig::fromMode(mode, std::nullopt);

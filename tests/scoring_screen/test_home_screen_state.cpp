@@ -126,6 +126,8 @@ TEST_F(HomeScreenStateTest, ShotsFromTheLinkReachTheShotRoadAndTheLayout)
     ASSERT_TRUE(s.linkSupervision()->isConnected());
     InProcessTarget *target = network.targetAt(QStringLiteral("192.168.109.109"), 10901);
     ASSERT_TRUE(target);
+    // The target says which it is (a shot before that waits for it), then fires.
+    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1})"));
     target->send(QByteArrayLiteral(R"({"x":1.0,"y":0.0})"));
     ASSERT_TRUE(waitUntil([&] { return s.matchFlow()->book()->matchShotsFired() == 1; }));
     EXPECT_TRUE(s.layout()->hasLastShot());

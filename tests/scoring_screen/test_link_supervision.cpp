@@ -8,6 +8,7 @@
 
 #include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/link_response_check.h"
+#include "scoring_screen/link_shot_gate.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/refused_targets.h"
@@ -18,6 +19,7 @@
 #include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
+#include "match/series_book.h"
 
 #include "../match/match_test_support.h"
 #include "fake_saved_targets.h"
@@ -411,6 +413,170 @@ TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhat
             break;
         }
         EXPECT_EQ(recovery.triggered, c.found == Found::nothing ? 1 : 0);
+        state.reset();
+        network.stopListening(kDefaultAddress, 10901);
+    }
+}
+
+// The gate between the link's shots and the match, step by step: what goes on (each shot named by
+// its score) and how many shots are dropped with a log line.
+TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
+{
+    enum class Kind { up, offer, accept, refuse, end };
+    struct Step
+    {
+        Kind kind;
+        quint64 link = 0;
+        double score = 0;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Step> steps;
+        QList<double> handedOn;
+        int dropped;
+    };
+    const QList<Case> cases{
+        {"shots before the identification wait for it and go on in order; later ones at once",
+         {{Kind::up, 1}, {Kind::offer, 1, 7.3}, {Kind::offer, 1, 8.1}, {Kind::accept}, {Kind::offer, 1, 9.4}},
+         {7.3, 8.1, 9.4},
+         0},
+        {"a refused target's waiting shots and later ones are dropped",
+         {{Kind::up, 1}, {Kind::offer, 1, 7.3}, {Kind::refuse}, {Kind::offer, 1, 8.1}},
+         {},
+         2},
+        {"a target refused by a later identification has no more shots filed",
+         {{Kind::up, 1}, {Kind::accept}, {Kind::offer, 1, 7.3}, {Kind::refuse}, {Kind::offer, 1, 8.1}},
+         {7.3},
+         1},
+        {"a link that ends before its target is accepted drops its shots, also ones read before the end",
+         {{Kind::up, 1}, {Kind::offer, 1, 7.3}, {Kind::end}, {Kind::offer, 1, 8.1}, {Kind::accept}},
+         {},
+         2},
+        {"an accepted link's shot read before it ended goes on; the next link's waits for its own target",
+         {{Kind::up, 1}, {Kind::accept}, {Kind::end}, {Kind::up, 3}, {Kind::offer, 1, 7.3}, {Kind::offer, 3, 8.1},
+          {Kind::refuse}},
+         {7.3},
+         1},
+        {"shots from no link at all are dropped", {{Kind::offer, 1, 7.3}}, {}, 1},
+    };
+    ScopedVirtualClock clock;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkShotGate gate;
+        QList<double> handedOn;
+        QObject::connect(&gate, &LinkShotGate::shotsAccepted, &gate, [&](const QList<Shot> &shots) {
+            for (const Shot &shot : shots)
+                handedOn << shot.decimalScore;
+        });
+        int dropped = 0;
+        QObject::connect(&gate, &LinkShotGate::logLine, &gate, [&](const QString &line) {
+            EXPECT_TRUE(line.startsWith(QStringLiteral(">> SHOT DROPPED: "))) << line.toStdString();
+            dropped += line.mid(int(qstrlen(">> SHOT DROPPED: "))).section(u' ', 0, 0).toInt();
+        });
+        for (const Step &step : c.steps) {
+            switch (step.kind) {
+            case Kind::up: gate.linkUp(step.link); break;
+            case Kind::offer: {
+                Shot shot;
+                shot.decimalScore = step.score;
+                gate.offer({shot}, step.link);
+                break;
+            }
+            case Kind::accept: gate.accept(); break;
+            case Kind::refuse: gate.refuse(); break;
+            case Kind::end: gate.linkEnded(); break;
+            }
+        }
+        EXPECT_EQ(handedOn, c.handedOn);
+        EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+// A target that never identifies itself: its link's wait ends once, kIdentityWaitMs after the
+// link came up; an identification, or the link's end, ends it sooner and nothing follows.
+TEST(LinkShotGateTest, TheWaitForTheTargetsIdentificationEndsOnceAfterTenSeconds)
+{
+    ScopedVirtualClock clock;
+    LinkShotGate gate;
+    QSignalSpy over(&gate, &LinkShotGate::identityWaitOver);
+    gate.linkUp(1);
+    clock->advance(LinkShotGate::kIdentityWaitMs - 1);
+    EXPECT_EQ(over.size(), 0);
+    clock->advance(1);
+    EXPECT_EQ(over.size(), 1);
+    clock->advance(LinkShotGate::kIdentityWaitMs);
+    EXPECT_EQ(over.size(), 1);
+    for (auto end : {&LinkShotGate::accept, &LinkShotGate::linkEnded}) {
+        gate.linkUp(2);
+        (gate.*end)();
+        clock->advance(LinkShotGate::kIdentityWaitMs);
+        EXPECT_EQ(over.size(), 1);
+    }
+}
+
+// A target that fires as soon as the link is up, before its ECHO reply, in a 10 m air rifle match:
+// the shot is filed once the target is taken (it can run the event, or it sends no reply within
+// 10 s), and a target that cannot run the event has it dropped with a log line, on the first
+// connection and at every probe of the wait that follows.
+TEST_F(LinkSupervisionInProcessTest, AShotBeforeTheEchoReplyIsFiledOnlyOnceTheTargetIsTaken)
+{
+    enum class Target { right, wrong, silent };
+    struct Case
+    {
+        const char *name;
+        Target target;
+    };
+    const Case cases[] = {{"a 10 m target", Target::right}, {"a Pro target", Target::wrong}, {"a target without an ECHO reply", Target::silent}};
+    const QByteArray shot = QByteArrayLiteral(R"({"x":1.5,"y":-2.0})");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessTarget &target = network.listen(kDefaultAddress, 10901);
+        const QByteArray reply = c.target == Target::right  ? QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})")
+                                 : c.target == Target::wrong ? QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 4 Pro"})")
+                                                             : QByteArray();
+        // Each connection's shot goes out as it is accepted; the reply to an ECHO request a turn
+        // after the request, so after the shot.
+        QObject::connect(&target, &InProcessTarget::clientConnected, &target, [&target, shot] { target.send(shot); });
+        QObject::connect(&target, &InProcessTarget::received, &target, [&target, reply](const QByteArray &bytes) {
+            if (bytes.contains("ECHO") && !reply.isEmpty())
+                QMetaObject::invokeMethod(&target, [&target, reply] { target.send(reply); }, Qt::QueuedConnection);
+        });
+        QSignalSpy connections(&target, &InProcessTarget::clientConnected);
+        HomeScreenState &s = make(network, configFor(MatchMode::match40, EventType::airRifle10m));
+        LinkSupervision &link = *s.linkSupervision();
+        const SeriesBook &book = *s.matchFlow()->book();
+        const QString dropped = QStringLiteral(">> SHOT DROPPED: 1 shot(s) not scored: ");
+        auto drops = [&] {
+            qsizetype count = 0;
+            for (const QString &line : s.messageLog()->messages())
+                count += line.startsWith(dropped) ? 1 : 0;
+            return count;
+        };
+        ASSERT_TRUE(waitUntil([&] { return connections.size() == 1 && link.shotGate()->isWaiting() == (c.target == Target::silent); }));
+        switch (c.target) {
+        case Target::right:
+            ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == 1; })) << s.messageLog()->messages().join(u'\n').toStdString();
+            EXPECT_EQ(drops(), 0);
+            break;
+        case Target::wrong:
+            ASSERT_TRUE(waitUntil([&] { return drops() == 1 && link.refusedTargets()->isWaiting(); }))
+                << s.messageLog()->messages().join(u'\n').toStdString();
+            advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
+            ASSERT_TRUE(waitUntil([&] { return drops() == 2 && !link.connectionHandler()->isConnected(); }))
+                << s.messageLog()->messages().join(u'\n').toStdString();
+            EXPECT_EQ(connections.size(), 2);
+            EXPECT_EQ(shotsFiled(book), 0);
+            EXPECT_EQ(book.shotsRemaining(), 40);
+            break;
+        case Target::silent:
+            ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+            advanceAfterWork(clock.clock(), LinkShotGate::kIdentityWaitMs - 1);
+            EXPECT_EQ(shotsFiled(book), 0) << "held while the target may still say which it is";
+            advanceAfterWork(clock.clock(), 1);
+            ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == 1; })) << s.messageLog()->messages().join(u'\n').toStdString();
+            break;
+        }
         state.reset();
         network.stopListening(kDefaultAddress, 10901);
     }

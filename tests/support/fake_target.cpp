@@ -234,6 +234,10 @@ void FakeTarget::onNewConnection()
             socket->disconnectFromHost();
             continue;
         }
+        if (!m_greeting.isEmpty()) {
+            socket->write(m_greeting);
+            socket->flush();
+        }
         emit clientConnected();
     }
 }

@@ -114,6 +114,9 @@ public:
     // Accepted connections are closed at once (a target that refuses its clients); while false
     // clients stay. stopListening() refuses at the TCP level instead.
     void setCloseOnAccept(bool close) { m_closeOnAccept = close; }
+    // Written to each client as soon as its connection is accepted, before any reply (a target
+    // that fires a shot before it answers the link's ECHO); empty (the default) writes nothing.
+    void setGreeting(const QByteArray &message) { m_greeting = message; }
 
     // The target's messages, as it writes them.
     using ShotFields = FakeShotFields;
@@ -206,6 +209,7 @@ private:
     std::optional<QByteArray> m_echoReply;
     std::optional<QByteArray> m_nameReply;
     bool m_closeOnAccept = false;
+    QByteArray m_greeting;
     QUdpSocket *m_discoveryListener = nullptr;
     QUdpSocket *m_discoveryReplier = nullptr;
     QByteArray m_discoveryLine;

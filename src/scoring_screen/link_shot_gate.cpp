@@ -1,0 +1,74 @@
+#include "scoring_screen/link_shot_gate.h"
+
+#include "core/clock.h"
+
+#include <utility>
+
+LinkShotGate::LinkShotGate(QObject *parent) : QObject(parent) {}
+
+LinkShotGate::~LinkShotGate() = default;
+
+void LinkShotGate::linkUp(quint64 link)
+{
+    if (m_state == State::waiting)
+        drop(std::exchange(m_waiting, {}).size(), QStringLiteral("the link ended before the target said which it is"));
+    m_state = State::waiting;
+    m_link = link;
+    m_identityTimer = Clock::instance().singleShot(kIdentityWaitMs, [this, link] {
+        if (m_state == State::waiting && m_link == link)
+            emit identityWaitOver();
+    });
+}
+
+void LinkShotGate::accept()
+{
+    if (m_state != State::waiting)
+        return;
+    m_identityTimer.reset();
+    m_state = State::accepted;
+    m_acceptedLink = m_link;
+    m_anyAccepted = true;
+    const QList<Shot> waiting = std::exchange(m_waiting, {});
+    if (!waiting.isEmpty())
+        emit shotsAccepted(waiting);
+}
+
+void LinkShotGate::refuse()
+{
+    if (m_state != State::waiting && m_state != State::accepted)
+        return;
+    m_identityTimer.reset();
+    if (m_state == State::accepted)
+        m_anyAccepted = false; // a later identification that refuses the target
+    m_state = State::refused;
+    drop(std::exchange(m_waiting, {}).size(), QStringLiteral("the target cannot run this session's event"));
+}
+
+void LinkShotGate::linkEnded()
+{
+    m_identityTimer.reset();
+    if (m_state == State::waiting)
+        drop(std::exchange(m_waiting, {}).size(), QStringLiteral("the link ended before the target said which it is"));
+    m_state = State::noLink;
+}
+
+void LinkShotGate::offer(const QList<Shot> &shots, quint64 link)
+{
+    if (shots.isEmpty())
+        return;
+    if (m_anyAccepted && link == m_acceptedLink) {
+        emit shotsAccepted(shots);
+        return;
+    }
+    if (link == m_link && m_state == State::waiting) {
+        m_waiting.append(shots);
+        return;
+    }
+    drop(shots.size(), QStringLiteral("the session has not taken the target that sent it"));
+}
+
+void LinkShotGate::drop(qsizetype count, const QString &why)
+{
+    if (count > 0)
+        emit logLine(QStringLiteral(">> SHOT DROPPED: %1 shot(s) not scored: %2").arg(count).arg(why));
+}
