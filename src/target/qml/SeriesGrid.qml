@@ -189,8 +189,10 @@ KeyScrollList {
                     id: cellBlock
                     required property SightingCellBlock block
                     readonly property real rowStep: sightingCells.cellHeight + sightingCells.gap
-                    readonly property int firstRow: Math.floor(cellBlock.block.first / sightingCells.perRow)
-                    readonly property int lastRow: Math.floor((cellBlock.block.first + root.grid.sightingCells.blockSize - 1) // qmllint disable unqualified
+                    // A block taken away is gone before its delegate.
+                    readonly property int first: cellBlock.block ? cellBlock.block.first : 0
+                    readonly property int firstRow: Math.floor(first / sightingCells.perRow)
+                    readonly property int lastRow: Math.floor((first + root.grid.sightingCells.blockSize - 1) // qmllint disable unqualified
                                                            / sightingCells.perRow)
                     opacity: sightingCellLayer.y + lastRow * rowStep + sightingCells.cellHeight > 0
                              && sightingCellLayer.y + firstRow * rowStep < root.height ? 1 : 0
