@@ -178,23 +178,23 @@ KeyScrollList {
         // keep no height of their own, which would walk every cell inside them at each new row.
         Item {
             id: sightingCellLayer
-            parent: root
+            parent: root // qmllint disable unqualified
             visible: card.sighting && card.visible && !card.pooled
-            x: root.contentItem.x + card.x + sightingColumn.x + sightingCellsRow.x + sightingCells.x
-            y: root.contentItem.y + card.y + sightingColumn.y + sightingCellsRow.y + sightingCells.y
+            x: root.contentItem.x + card.x + sightingColumn.x + sightingCellsRow.x + sightingCells.x // qmllint disable unqualified
+            y: root.contentItem.y + card.y + sightingColumn.y + sightingCellsRow.y + sightingCells.y // qmllint disable unqualified
             width: sightingCells.width
             Repeater {
                 model: card.sighting && !card.pooled ? root.grid.sightingCells.blocks : null // qmllint disable unqualified
                 delegate: Item {
                     id: cellBlock
                     required property SightingCellBlock block
-                    readonly property real rowStep: sightingCells.cellHeight + sightingCells.gap
+                    readonly property real rowStep: sightingCells.cellHeight + sightingCells.gap // qmllint disable unqualified
                     // A block taken away is gone before its delegate.
                     readonly property int first: cellBlock.block ? cellBlock.block.first : 0
-                    readonly property int firstRow: Math.floor(first / sightingCells.perRow)
+                    readonly property int firstRow: Math.floor(first / sightingCells.perRow) // qmllint disable unqualified
                     readonly property int lastRow: Math.floor((first + root.grid.sightingCells.blockSize - 1) // qmllint disable unqualified
                                                            / sightingCells.perRow)
-                    opacity: sightingCellLayer.y + lastRow * rowStep + sightingCells.cellHeight > 0
+                    opacity: sightingCellLayer.y + lastRow * rowStep + sightingCells.cellHeight > 0 // qmllint disable unqualified
                              && sightingCellLayer.y + firstRow * rowStep < root.height ? 1 : 0
                     Repeater {
                         model: cellBlock.block
@@ -202,8 +202,8 @@ KeyScrollList {
                             required property var cell
                             required property int number
                             modelData: cell
-                            x: (number % sightingCells.perRow) * (sightingCells.cellWidth + sightingCells.gap)
-                            y: Math.floor(number / sightingCells.perRow) * cellBlock.rowStep
+                            x: (number % sightingCells.perRow) * (sightingCells.cellWidth + sightingCells.gap) // qmllint disable unqualified
+                            y: Math.floor(number / sightingCells.perRow) * cellBlock.rowStep // qmllint disable unqualified
                         }
                     }
                 }
