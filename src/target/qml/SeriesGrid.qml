@@ -176,9 +176,13 @@ KeyScrollList {
         // number; the cells come in blocks, and a block out of the list's sight is not drawn (its
         // cells stay, transparent), so a frame costs the cells in sight. The layer and the blocks
         // keep no height of their own, which would walk every cell inside them at each new row.
-        Item {
+        // It comes before the list's content in the Tab chain, as the card's cells came before
+        // the series cards', and is drawn over it.
+        SightingCellLayer {
             id: sightingCellLayer
             parent: root // qmllint disable unqualified
+            before: root.contentItem // qmllint disable unqualified
+            z: 1
             visible: card.sighting && card.visible && !card.pooled
             x: root.contentItem.x + card.x + sightingColumn.x + sightingCellsRow.x + sightingCells.x // qmllint disable unqualified
             y: root.contentItem.y + card.y + sightingColumn.y + sightingCellsRow.y + sightingCells.y // qmllint disable unqualified
