@@ -3,7 +3,11 @@
 // page on show drawing the match flow's newest shot), over 200 shots of a practice (p50, p99,
 // worst), against a bare Qt Quick window fed the same bytes that moves a dot to the shot, shot by
 // shot in turn in the same run; and the process's memory (RSS) on the screen after a whole 60-shot
-// match from the wire. The application as main() starts it is timed by bench_wire_to_pixel.
+// match from the wire. And a burst of 1,000, 5,000 or 20,000 sighting shots in one write (a target
+// replaying its buffer) to the moment every one of them is filed, shown (the face draws the last,
+// the sighting card holds a cell for each) and stored, against a plain parse of the same bytes in
+// the same run: the cost and the memory a shot. The application as main() starts it is timed by
+// bench_wire_to_pixel.
 
 #include "bench_failures.h"
 
@@ -12,11 +16,15 @@
 #include "core/text_format.h"
 #include "data/database_helper.h"
 #include "link/device_detection_service.h"
+#include "link/json_framer.h"
+#include "link/link_text.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
 #include "scoring_screen/home_screen_state.h"
 #include "screen_services.h"
+#include "target/series_grid_model.h"
+#include "target/sighting_cells_model.h"
 #include "target/target_page_item.h"
 #include "ui/theme_service.h"
 
@@ -40,6 +48,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <numeric>
@@ -244,6 +254,135 @@ void BM_MemoryAfterA60ShotMatch(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MemoryAfterA60ShotMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The sighting shots of the session, over its series.
+qsizetype sightingShotsFiled(const MatchFlow &flow)
+{
+    qsizetype filed = 0;
+    for (const Series &series : flow.book()->series())
+        filed += series.sightingShots.size();
+    return filed;
+}
+
+// The sighting shots rows stored in the database file at `path`; -1 when it cannot be read.
+qint64 storedSightingShots(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    qint64 rows = -1;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sighting_shots", -1, &count, nullptr) == SQLITE_OK
+            && sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The anchor: the same bytes cut into messages and each decoded, as the link must at least do.
+// Returns the messages decoded and the time taken in milliseconds.
+std::pair<int, double> plainParse(const QByteArray &bytes)
+{
+    const auto started = std::chrono::steady_clock::now();
+    JsonFramer framer;
+    int decoded = 0;
+    for (const QString &piece : framer.append(QString::fromUtf8(bytes)))
+        decoded += LinkText::parseJson(piece).is_object() ? 1 : 0;
+    return {decoded, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()};
+}
+
+// The sighting card shows every shot: its cells' model holds one row each and the card's total
+// reads them all.
+bool sightingCardHolds(QQuickWindow &window, SeriesGridModel &grid, int shots)
+{
+    if (grid.sightingCells()->rowCount() != shots)
+        return false;
+    QQuickItem *total = shownItem(&window, QStringLiteral("sightingTotal"));
+    return total && total->property("text").toString() == grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString();
+}
+
+// A 40-shot match in its sighting phase, on the screen, sent `shots` sighting shots in one write:
+// from the write to the first frame presented after all of them were filed, the face drew the last
+// of them and the sighting card held them all, with the session saved. The anchor parses the same
+// bytes in turn. Counters: the cost a shot of both, their ratio, the UI loop's longest turn while
+// the burst was filed, and the memory (RSS) the burst added, a shot.
+void BM_SightingBurstFiledShownAndStored(benchmark::State &state)
+{
+    const int shots = int(state.range(0));
+    QByteArray burst;
+    for (int i = 0; i < shots; ++i) {
+        const QPointF p = shotPosition(i);
+        burst += FakeTarget::shotMessage(p.x() * 0.3, p.y() * 0.3);
+    }
+    MatchConfig config = MatchConfig::fromMode(MatchMode::match40, std::nullopt);
+    config.eventType = EventType::airRifle10m;
+    for (auto _ : state) {
+        const auto [parsed, parseMs] = plainParse(burst);
+        if (parsed != shots) {
+            state.SkipWithError("the plain parse did not decode every message");
+            return;
+        }
+        Screen screen;
+        if (!screen.open(config)) {
+            state.SkipWithError("the screen did not open (run inside scripts/netns-run.sh under xvfb-run)");
+            return;
+        }
+        MatchFlow &flow = *screen.state->matchFlow();
+        QQuickItem *grid = shownItem(screen.window, QStringLiteral("seriesGrid"));
+        auto *model = grid ? qvariant_cast<SeriesGridModel *>(grid->property("grid")) : nullptr;
+        if (!model) {
+            state.SkipWithError("the screen shows no series grid");
+            return;
+        }
+        // The screen at rest, its new session stored.
+        PresentedFrame rest(*screen.window, [] { return true; });
+        rest.wait(5000);
+        const double rssBefore = residentMiB();
+
+        const auto stored = [&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); };
+        // The cheap conditions first: the view's own checks walk the scene.
+        PresentedFrame frame(*screen.window, [&] {
+            if (sightingShotsFiled(flow) != shots || !stored())
+                return false;
+            const QList<Series> &series = flow.book()->series();
+            return targetPageDraws(*screen.window, series.front().sightingShots.last())
+                   && sightingCardHolds(*screen.window, *model, shots);
+        });
+        const auto sent = PresentedFrame::Clock::now();
+        screen.target.send(burst);
+        // The UI loop's longest turn: what a key press may have waited for.
+        double longestTurnMs = 0.0;
+        std::optional<PresentedFrame::Clock::time_point> shown;
+        auto turn = PresentedFrame::Clock::now();
+        for (int waited = 0; !shown && waited < 600000; waited += 20) {
+            shown = frame.wait(20);
+            const auto now = PresentedFrame::Clock::now();
+            longestTurnMs = std::max(longestTurnMs, std::chrono::duration<double, std::milli>(now - turn).count() - 20.0);
+            turn = now;
+        }
+        if (!shown) {
+            state.SkipWithError("the burst was not filed, shown and stored within 10 minutes");
+            return;
+        }
+        const double filedMs = std::chrono::duration<double, std::milli>(*shown - sent).count();
+        const double rssAfter = residentMiB();
+        const qint64 rows = storedSightingShots(QDir(screen.folder.path()).filePath(QStringLiteral("tarvex.db")));
+        if (rows != shots) {
+            state.SkipWithError("the stored sighting shots are not the shots sent");
+            return;
+        }
+        state.SetIterationTime(filedMs / 1e3);
+        state.counters["filed_us_a_shot"] = filedMs * 1e3 / shots;
+        state.counters["parse_us_a_shot"] = parseMs * 1e3 / shots;
+        state.counters["ratio"] = filedMs / parseMs;
+        state.counters["longest_turn_ms"] = longestTurnMs;
+        state.counters["rss_KiB_a_shot"] = (rssAfter - rssBefore) * 1024.0 / shots;
+        state.counters["rss_MiB"] = rssAfter;
+    }
+}
+BENCHMARK(BM_SightingBurstFiledShownAndStored)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -215,10 +215,10 @@ void BM_ShotRoadToCommittedSave(benchmark::State &state)
 BENCHMARK(BM_ShotRoadToCommittedSave)->Arg(1)->Arg(60)->Arg(999)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The burst: 1,000 sighting shots, glued as a target replaying its buffer writes them.
-QByteArray sightingBurst()
+QByteArray sightingBurst(int shots)
 {
     QByteArray bytes;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < shots; ++i)
         bytes += shotMessage(i);
     return bytes;
 }
@@ -243,7 +243,7 @@ struct BurstRun
 };
 
 // A 40-shot match in its sighting phase, connected to `server`, sent the burst in one write.
-BurstRun fileBurst(const QByteArray &burst, QTcpServer &server)
+BurstRun fileBurst(const QByteArray &burst, int shots, QTcpServer &server)
 {
     ScreenOnFile screen(MatchMode::match40);
     MatchFlow &flow = screen.flow();
@@ -263,7 +263,7 @@ BurstRun fileBurst(const QByteArray &burst, QTcpServer &server)
     const auto written = SteadyClock::now();
     peer->write(burst);
     peer->flush();
-    if (!screen.saved([&] { return sightingFiled() == 1000; }))
+    if (!screen.saved([&] { return sightingFiled() == shots; }))
         return {};
     run.wallMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - written).count();
     run.uiCpuMs = threadCpuMs() - cpuStart;
@@ -273,8 +273,9 @@ BurstRun fileBurst(const QByteArray &burst, QTcpServer &server)
 
 void BM_SightingBurstAgainstPlainParse(benchmark::State &state)
 {
-    constexpr int kRuns = 5;
-    const QByteArray burst = sightingBurst();
+    const int shots = int(state.range(0));
+    const int kRuns = shots > 1000 ? 1 : 5;
+    const QByteArray burst = sightingBurst(shots);
     for (auto _ : state) {
         QTcpServer server;
         if (!server.listen(QHostAddress::LocalHost, 0)) {
@@ -285,12 +286,12 @@ void BM_SightingBurstAgainstPlainParse(benchmark::State &state)
         for (int r = 0; r < kRuns; ++r) {
             // In turn: the anchor, then the burst through the screen.
             const auto [messages, parseMs] = plainParse(burst);
-            if (messages != 1000) {
+            if (messages != shots) {
                 state.SkipWithError("the plain parse did not decode the 1,000 messages");
                 return;
             }
             parsed.push_back(parseMs);
-            const BurstRun run = fileBurst(burst, server);
+            const BurstRun run = fileBurst(burst, shots, server);
             if (run.wallMs < 0 || !run.linkUp) {
                 state.SkipWithError("the burst was not all filed and saved within 30 s, or the link went down");
                 return;
@@ -305,10 +306,10 @@ void BM_SightingBurstAgainstPlainParse(benchmark::State &state)
         state.counters["burst_ui_cpu_p50_ms"] = percentiles(cpu).p50;
         state.counters["plain_parse_p50_ms"] = parsedP.p50;
         state.counters["ratio_p50"] = filedP.p50 / parsedP.p50;
-        state.counters["shots_filed_per_s"] = 1000.0 / (filedP.p50 / 1000.0);
+        state.counters["shots_filed_per_s"] = shots / (filedP.p50 / 1000.0);
     }
 }
-BENCHMARK(BM_SightingBurstAgainstPlainParse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SightingBurstAgainstPlainParse)->Arg(1000)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

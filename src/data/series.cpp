@@ -23,3 +23,17 @@ Series::Series(int seriesIndex, QString id, QString sessionId, QList<Shot> shots
     , endTime(std::move(endTime))
 {
 }
+
+QList<Shot> sightingShotsOf(const QList<Series> &series)
+{
+    QList<Shot> all;
+    for (const Series &one : series) {
+        if (one.sightingShots.isEmpty())
+            continue;
+        if (all.isEmpty())
+            all = one.sightingShots;
+        else
+            all.append(one.sightingShots);
+    }
+    return all;
+}

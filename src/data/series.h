@@ -27,3 +27,8 @@ struct Series
     std::optional<QDateTime> startTime;
     std::optional<QDateTime> endTime;
 };
+
+// The sighting shots of every series, in their order. When one series holds them all, its own
+// list is given (shared, not copied): a view that takes them at each shot pays nothing for those
+// it had.
+QList<Shot> sightingShotsOf(const QList<Series> &series);

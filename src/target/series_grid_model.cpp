@@ -127,11 +127,7 @@ void SeriesGridModel::rebuild(const QList<Series> &input)
         series.append(Series(index, QStringLiteral("empty_%1").arg(index)));
     }
 
-    QList<Shot> sighting;
-    if (m_options.showSightingShots) {
-        for (const Series &s : series)
-            sighting.append(s.sightingShots);
-    }
+    const QList<Shot> sighting = m_options.showSightingShots ? sightingShotsOf(series) : QList<Shot>();
     QList<RowSignature> signatures;
     signatures.reserve(series.size());
     for (const Series &s : series)

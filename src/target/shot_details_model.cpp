@@ -3,6 +3,9 @@
 #include "data/series_total_text.h"
 #include "rules/decimal_total.h"
 
+#include <QPointF>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,16 +48,78 @@ QColor ShotDetailsModel::focusColour(std::optional<double> level)
     return {0xF4, 0x43, 0x36};
 }
 
+namespace {
+
+double cross(const QPointF &o, const QPointF &a, const QPointF &b)
+{
+    return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+}
+
+// The outline of `points` (its convex hull, by the monotone chain), points on its edges kept and
+// repeats dropped: every corner of the group is among them.
+QList<QPointF> outline(QList<QPointF> points)
+{
+    std::sort(points.begin(), points.end(), [](const QPointF &a, const QPointF &b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const QPointF &a, const QPointF &b) { return a.x() == b.x() && a.y() == b.y(); }),
+                 points.end());
+    if (points.size() < 3)
+        return points;
+    QList<QPointF> hull;
+    hull.reserve(2 * points.size());
+    for (const QPointF &p : std::as_const(points)) {
+        while (hull.size() >= 2 && cross(hull[hull.size() - 2], hull.last(), p) < 0)
+            hull.removeLast();
+        hull.append(p);
+    }
+    const qsizetype lower = hull.size() + 1;
+    for (qsizetype i = points.size() - 2; i >= 0; --i) {
+        while (hull.size() >= lower && cross(hull[hull.size() - 2], hull.last(), points[i]) < 0)
+            hull.removeLast();
+        hull.append(points[i]);
+    }
+    hull.removeLast(); // the first point again
+    return hull;
+}
+
+// A shot whose place is not a number is never the farthest (its distances are not numbers).
+void addCorner(QList<QPointF> &corners, const Shot &shot)
+{
+    if (std::isnan(shot.x) || std::isnan(shot.y))
+        return;
+    corners.append(QPointF(shot.x, shot.y));
+    corners = outline(std::move(corners));
+}
+
+} // namespace
+
 QList<double> ShotDetailsModel::spreads(const QList<Shot> &shots, QList<double> kept)
+{
+    QList<QPointF> corners;
+    return extendSpreads(shots, std::move(kept), corners);
+}
+
+QList<double> ShotDetailsModel::extendSpreads(const QList<Shot> &shots, QList<double> kept, QList<QPointF> &corners,
+                                              bool cornersOfKept)
 {
     QList<double> result = std::move(kept);
     result.resize(std::min(result.size(), shots.size()));
     result.reserve(shots.size());
+    if (!cornersOfKept) {
+        corners.clear();
+        for (qsizetype j = 0; j < result.size(); ++j)
+            addCorner(corners, shots[j]);
+    }
     for (qsizetype i = result.size(); i < shots.size(); ++i) {
+        // The farthest of the shots before is a corner of their outline: the same distances as
+        // against every one of them.
         double best = i > 0 ? result[i - 1] : 0.0;
-        for (qsizetype j = 0; j < i; ++j)
-            best = std::max(best, std::hypot(shots[i].x - shots[j].x, shots[i].y - shots[j].y));
+        for (const QPointF &corner : std::as_const(corners))
+            best = std::max(best, std::hypot(shots[i].x - corner.x(), shots[i].y - corner.y()));
         result.append(best);
+        addCorner(corners, shots[i]);
     }
     return result;
 }
@@ -71,7 +136,9 @@ void ShotDetailsModel::setShots(const QList<Shot> &shots)
     const qsizetype common = std::min(old, shots.size());
     while (same < common && sameShot(shots[same], m_shots[same]))
         ++same;
-    QList<double> spreadsNow = spreads(shots, m_spreads.mid(0, same));
+    // The outline kept is that of every shot measured so far: it serves when all of them stay.
+    const bool cornersKept = same == m_spreads.size();
+    QList<double> spreadsNow = extendSpreads(shots, m_spreads.mid(0, same), m_corners, cornersKept);
     if (shots.size() > old) {
         beginInsertRows({}, int(old), int(shots.size() - 1));
         m_shots = shots;

@@ -4,6 +4,7 @@
 #include "target/statistic_lines_model.h"
 
 #include <QAbstractListModel>
+#include <QPointF>
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 
@@ -56,8 +57,9 @@ public:
 
     static QColor focusColour(std::optional<double> level);
     // The largest distance between any two of the first k + 1 shots, for every k: `kept` holds
-    // those of the first shots that did not change, the rest follow, each in one pass over the
-    // shots before it (a new shot costs a pass, not the whole group again).
+    // those of the first shots that did not change, the rest follow. A new shot is measured
+    // against the corners of the group before it (the farthest shot is always one of them), so a
+    // shot costs the group's outline, not a pass over every shot before it.
     static QList<double> spreads(const QList<Shot> &shots, QList<double> kept = {});
 
 signals:
@@ -67,10 +69,15 @@ signals:
     void isPhoneChanged();
 
 private:
+    // spreads(), the outline of the kept shots in `corners` when `cornersOfKept`; `corners` ends
+    // as the outline of every shot.
+    static QList<double> extendSpreads(const QList<Shot> &shots, QList<double> kept, QList<QPointF> &corners,
+                                       bool cornersOfKept = false);
     void updateStatistics();
 
     QList<Shot> m_shots;
     QList<double> m_spreads; // spreads(m_shots)
+    QList<QPointF> m_corners; // the outline of m_shots (extendSpreads)
     bool m_showScores = true;
     bool m_showFocus = false;
     bool m_phone = false;

@@ -26,11 +26,7 @@ void TargetDisplayState::setInputs(TargetDisplayInputs inputs)
     const QString oldTitle = title();
     m_inputs = std::move(inputs);
 
-    m_sightingShots.clear();
-    if (m_inputs.showSightingShots) {
-        for (const Series &series : std::as_const(m_inputs.seriesList))
-            m_sightingShots.append(series.sightingShots);
-    }
+    m_sightingShots = m_inputs.showSightingShots ? sightingShotsOf(m_inputs.seriesList) : QList<Shot>();
     if (firstZoom) {
         qCDebug(lcTarget).noquote() << "TargetDisplay: Syncing zoom level to" << m_inputs.zoomLevel;
         setZoom(m_inputs.zoomLevel);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 const QImage &TargetFaceCache::face(const TargetPainter &targetPainter, const QSizeF &size, qreal devicePixelRatio,
@@ -27,15 +28,67 @@ const QImage &TargetFaceCache::face(const TargetPainter &targetPainter, const QS
     return m_image;
 }
 
+namespace {
+
+// Whether the first `count` shots of both lists are drawn alike (place, miss and kind; the label
+// follows the place in the list). Lists that share their data are, without looking at a shot.
+bool drawnAlike(const QList<Shot> &kept, const QList<Shot> &now, qsizetype count)
+{
+    if (now.size() < count || kept.size() < count)
+        return false;
+    if (now.constData() == kept.constData())
+        return true;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Shot &a = kept[i];
+        const Shot &b = now[i];
+        if (a.x != b.x || a.y != b.y || a.miss != b.miss || a.type != b.type)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const QImage &TargetFaceCache::settled(const TargetPainter &targetPainter, const QImage &face, QPointF pan)
+{
+    const QList<Shot> &shots = targetPainter.shots;
+    const qsizetype settle = std::max<qsizetype>(shots.size() - 1, 0);
+    const std::optional<QColor> colour = targetPainter.shotColourOverride();
+    if (m_settledOnFace != m_faceRenders || colour != m_settledColour || settle < m_settledCount
+        || !drawnAlike(m_settledShots, shots, m_settledCount)) {
+        m_settled = face.copy();
+        m_settledCount = 0;
+        m_settledColour = colour;
+        m_settledOnFace = m_faceRenders;
+    }
+    if (m_settledCount < settle) {
+        QPainter shotPainter(&m_settled);
+        shotPainter.translate(pan);
+        targetPainter.paintSettledShots(shotPainter, m_size, m_settledCount, settle);
+        m_settledCount = settle;
+    }
+    m_settledShots = shots;
+    return m_settled;
+}
+
 void TargetFaceCache::paint(QPainter &painter, const TargetPainter &targetPainter, const QSizeF &size,
                             qreal devicePixelRatio, QPointF pan)
 {
     if (size.isEmpty())
         return;
-    painter.drawImage(QPointF(0, 0), face(targetPainter, size, devicePixelRatio, pan));
+    const QImage &kept = face(targetPainter, size, devicePixelRatio, pan);
+    if (!targetPainter.keepsShotsSettled()) {
+        painter.drawImage(QPointF(0, 0), kept);
+        painter.save();
+        painter.translate(pan);
+        targetPainter.paintShots(painter, size);
+        painter.restore();
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), settled(targetPainter, kept, pan));
     painter.save();
     painter.translate(pan);
-    targetPainter.paintShots(painter, size);
+    targetPainter.paintShotsAfter(painter, size, m_settledCount);
     painter.restore();
 }
 
@@ -43,4 +96,8 @@ void TargetFaceCache::clear()
 {
     m_image = QImage();
     m_faceRenders = 0;
+    m_settled = QImage();
+    m_settledShots.clear();
+    m_settledCount = 0;
+    m_settledOnFace = -1;
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -178,17 +179,14 @@ void TargetPainter::paintFace(QPainter &painter, const QSizeF &size) const
 
 void TargetPainter::paintShots(QPainter &painter, const QSizeF &size) const
 {
-    const FaceGeometry &g = geometry(m_face);
-    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
-    const double s = pixelsPerMm(size.width());
-    const double radius = g.shotRadius * s;
+    paintShotsAfter(painter, size, 0);
+}
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintBelowShots(painter, centre, s);
-
+void TargetPainter::drawShots(QPainter &painter, QPointF centre, double s, qsizetype from, qsizetype to) const
+{
+    const double radius = geometry(m_face).shotRadius * s;
     const std::optional<QColor> override = shotColour();
-    for (qsizetype i = 0; i < shots.size(); ++i) {
+    for (qsizetype i = from; i < to; ++i) {
         const Shot &shot = shots[i];
         if (shot.miss)
             continue; // a miss has no place on the face; the labels still count it
@@ -200,6 +198,27 @@ void TargetPainter::paintShots(QPainter &painter, const QSizeF &size) const
         const QString label = shot.type == ShotType::sighting ? QStringLiteral("S") : QString::number(i + 1);
         drawCentredLabel(painter, at, label, 1.2 * radius, Qt::white, true);
     }
+}
+
+void TargetPainter::paintSettledShots(QPainter &painter, const QSizeF &size, qsizetype from, qsizetype to) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawShots(painter, QPointF(size.width() / 2.0, size.height() / 2.0), pixelsPerMm(size.width()), from,
+              std::min(to, shots.size() - 1));
+    painter.restore();
+}
+
+void TargetPainter::paintShotsAfter(QPainter &painter, const QSizeF &size, qsizetype from) const
+{
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    const double s = pixelsPerMm(size.width());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (from == 0)
+        paintBelowShots(painter, centre, s);
+    drawShots(painter, centre, s, from, shots.size());
 
     paintAboveShots(painter, centre, s);
 

@@ -43,6 +43,17 @@ public:
     void paintFace(QPainter &painter, const QSizeF &size) const;
     void paintShots(QPainter &painter, const QSizeF &size) const;
 
+    // Whether a shot before the newest is drawn the same whatever comes after it: nothing is
+    // drawn under the shots, so such shots can be kept drawn over the face (TargetFaceCache).
+    bool keepsShotsSettled() const { return !drawsUnderShots(); }
+    // Draws shots [from, to) as paintShots draws them when none of them is the newest (to below
+    // the count), nothing else.
+    void paintSettledShots(QPainter &painter, const QSizeF &size, qsizetype from, qsizetype to) const;
+    // paintShots without its first `from` shots, which are drawn already (keepsShotsSettled).
+    void paintShotsAfter(QPainter &painter, const QSizeF &size, qsizetype from) const;
+    // The colour every shot takes instead of grey and green, if any.
+    std::optional<QColor> shotColourOverride() const { return shotColour(); }
+
     // True when this painter (the new one) draws something other than the old one.
     virtual bool shouldRepaint(const TargetPainter &old) const = 0;
 
@@ -64,6 +75,8 @@ protected:
     virtual bool ringsVisible() const { return true; }
     virtual std::optional<QColor> shotColour() const { return std::nullopt; }
     virtual void paintBelowShots(QPainter &, QPointF, double) const {}
+    // True when paintBelowShots draws anything.
+    virtual bool drawsUnderShots() const { return false; }
     virtual void paintAboveShots(QPainter &, QPointF, double) const {}
     // Called once per paint with the zoom before and after clamping.
     virtual void zoomClamped(double, double) const {}
@@ -75,6 +88,9 @@ protected:
     static bool sameList(const QList<Shot> &a, const QList<Shot> &b);
 
 private:
+    // Shots [from, to) with the antialiasing of the shots' layer already set.
+    void drawShots(QPainter &painter, QPointF centre, double s, qsizetype from, qsizetype to) const;
+
     TargetFace m_face;
 };
 

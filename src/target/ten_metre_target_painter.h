@@ -32,6 +32,7 @@ protected:
     bool ringsVisible() const override { return overlays.showRings; }
     std::optional<QColor> shotColour() const override { return overlays.shotColorOverride; }
     void paintBelowShots(QPainter &painter, QPointF centre, double s) const override;
+    bool drawsUnderShots() const override { return overlays.opponentShots && !overlays.opponentShots->isEmpty(); }
     void paintAboveShots(QPainter &painter, QPointF centre, double s) const override;
     void zoomClamped(double zoom, double clamped) const override;
 

@@ -409,6 +409,17 @@ TEST_F(BurstLinkTest, AThousandSightingShotsInOneWriteAreAllShownAndStored)
     EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_1000")), nullptr);
     EXPECT_EQ(shownText(QStringLiteral("sightingTotal")), fixedText(sum, 1));
     picture(QStringLiteral("filed"));
+    // The score panel scrolled to the card's foot: its last cell stands in the card, in sight.
+    QQuickItem *grid = findShown(window, QStringLiteral("seriesGrid"));
+    QQuickItem *card = findShown(window, QStringLiteral("sightingCard"));
+    ASSERT_TRUE(grid && card);
+    ASSERT_TRUE(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 2))); // ListView.End
+    const auto inScene = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    ASSERT_TRUE(waitOnTheClock([&] {
+        const QQuickItem *last = findShown(window, QStringLiteral("cell_sighting_999"));
+        return last && inScene(card).contains(inScene(last)) && inScene(grid).contains(inScene(last));
+    })) << "the last sighting cell stands in its card, in sight";
+    picture(QStringLiteral("filed-scrolled"));
 
     // In the database, once the screen's saves are done: all of them, in order.
     ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));

@@ -4,6 +4,7 @@
 #include "target/rapid_fire_layout_state.h"
 #include "target/series_grid_model.h"
 #include "target/shot_details_model.h"
+#include "target/sighting_cells_model.h"
 #include "target/target_display_state.h"
 
 #include "score_sheet_fixtures.h"
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -183,6 +187,62 @@ TEST_F(Grid, ANewSightingShotAppendsItsCell)
     EXPECT_EQ(reset.count(), 0);
 }
 
+// The card lays its sighting cells out in blocks: block after block they are the cells, in order
+// and numbered, as the shots grow past a block, an earlier shot changes, a cell is revealed and
+// the shots become fewer; a new shot inserts into the last block alone.
+TEST_F(Grid, TheSightingCellsInBlocksAreTheCells)
+{
+    SeriesGridOptions options;
+    options.showSightingShots = true;
+    options.showDecimal = true;
+    options.cells.kind = CellMarking::Kind::groupDiscs;
+    grid.setOptions(options);
+    SightingCellsModel &cells = *grid.sightingCells();
+    QAbstractListModel &blocks = *cells.blocks();
+    const auto expectBlocksAreTheCells = [&](const char *what) {
+        QList<QVariantMap> laidOut;
+        for (int b = 0; b < blocks.rowCount(); ++b) {
+            auto *block = qvariant_cast<SightingCellBlock *>(blocks.data(blocks.index(b), blocks.roleNames().key("block")));
+            ASSERT_NE(block, nullptr) << what;
+            EXPECT_EQ(block->first(), b * cells.blockSize()) << what;
+            for (int row = 0; row < block->rowCount(); ++row) {
+                EXPECT_EQ(block->data(block->index(row), SightingCellBlock::NumberRole).toInt(), block->first() + row) << what;
+                laidOut << block->data(block->index(row), SightingCellBlock::CellRole).toMap();
+            }
+        }
+        QList<QVariantMap> flat;
+        for (int row = 0; row < cells.rowCount(); ++row)
+            flat << cells.data(cells.index(row), SightingCellsModel::CellRole).toMap();
+        EXPECT_EQ(laidOut, flat) << what;
+    };
+    QList<Series> list{sheetSeries(0, {})};
+    for (int i = 0; i < 2 * cells.blockSize() + 5; ++i)
+        list[0].sightingShots.append(sheetShot(7.0 + (i % 30) * 0.1));
+    grid.setSeries(list);
+    ASSERT_EQ(blocks.rowCount(), 3);
+    expectBlocksAreTheCells("three blocks");
+
+    auto *last = qvariant_cast<SightingCellBlock *>(blocks.data(blocks.index(2), blocks.roleNames().key("block")));
+    QSignalSpy blockAdded(&blocks, &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(last, &QAbstractItemModel::rowsInserted);
+    list[0].sightingShots.append(sheetShot(10.4));
+    grid.setSeries(list);
+    EXPECT_EQ(blockAdded.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    expectBlocksAreTheCells("a new shot");
+
+    list[0].sightingShots[cells.blockSize() + 3] = sheetShot(5.5);
+    grid.setSeries(list);
+    expectBlocksAreTheCells("an earlier shot changed");
+    grid.toggleReveal(QStringLiteral("sighting_%1").arg(cells.blockSize() + 1));
+    expectBlocksAreTheCells("a revealed cell");
+
+    list[0].sightingShots.resize(cells.blockSize() - 1);
+    grid.setSeries(list);
+    EXPECT_EQ(blocks.rowCount(), 1);
+    expectBlocksAreTheCells("fewer shots");
+}
+
 TEST_F(Grid, OneNewShotChangesOneCard)
 {
     // Time passes between the two shots: the empty cards after them stay as they were.
@@ -347,6 +407,75 @@ TEST(ShotDetails, RowsAndStatistics)
     for (const auto &line : details.statistics())
         labels.append(line.first);
     EXPECT_EQ(labels, (QStringList{"Last Shot", "X,Y", "Total", "Max Spread"}));
+}
+
+// The spread of each shot (the widest pair of those up to it) as every pair gives it, to the bit:
+// seeded random groups, a grid with many shots on one place and on the outline's edges, shots on
+// one line, and a shot whose place is not a number; a group that changes from a shot on.
+TEST(ShotDetails, SpreadsAreThoseOfEveryPair)
+{
+    const auto everyPair = [](const QList<Shot> &shots) {
+        QList<double> spreads;
+        for (qsizetype i = 0; i < shots.size(); ++i) {
+            double best = i > 0 ? spreads[i - 1] : 0.0;
+            for (qsizetype j = 0; j < i; ++j)
+                best = std::max(best, std::hypot(shots[i].x - shots[j].x, shots[i].y - shots[j].y));
+            spreads.append(best);
+        }
+        return spreads;
+    };
+    const auto shotAt = [](double x, double y) {
+        Shot shot;
+        shot.x = x;
+        shot.y = y;
+        return shot;
+    };
+    std::mt19937 random(105);
+    std::uniform_real_distribution<double> place(-40.0, 40.0);
+    QList<QList<Shot>> groups;
+    for (int g = 0; g < 20; ++g) {
+        QList<Shot> group;
+        for (int i = 0; i < 300; ++i)
+            group.append(shotAt(place(random), place(random)));
+        groups.append(group);
+    }
+    QList<Shot> grid, line;
+    for (int i = 0; i < 400; ++i) {
+        grid.append(shotAt(0.2 + (i % 17) * 0.15, -0.3 + (i % 7) * 0.1));
+        line.append(shotAt(i % 2 ? i * 0.5 : -i * 0.25, i % 2 ? i * 1.0 : -i * 0.5));
+    }
+    grid.insert(50, shotAt(std::nan(""), 1.0));
+    groups << grid << line;
+    for (const QList<Shot> &group : std::as_const(groups))
+        EXPECT_EQ(ShotDetailsModel::spreads(group), everyPair(group));
+
+    // Through the model, shot by shot and after an earlier shot changed.
+    ShotDetailsModel details;
+    QList<Shot> shots;
+    const auto spreadTexts = [&] {
+        QStringList texts;
+        for (int row = 0; row < details.rowCount(); ++row)
+            texts << details.data(details.index(row), ShotDetailsModel::SpreadTextRole).toString();
+        return texts;
+    };
+    const auto expected = [&] {
+        const QList<double> spreads = everyPair(shots);
+        QStringList texts;
+        for (qsizetype i = 0; i < spreads.size(); ++i)
+            texts << (i == 0 ? QStringLiteral("-") : QString::number(spreads[i], 'f', 1) + QStringLiteral("mm"));
+        return texts;
+    };
+    for (const Shot &shot : groups.front().mid(0, 60)) {
+        shots.append(shot);
+        details.setShots(QList<Shot>(shots.begin(), shots.end()));
+    }
+    EXPECT_EQ(spreadTexts(), expected());
+    shots[10] = shotAt(90.0, -90.0);
+    details.setShots(QList<Shot>(shots.begin(), shots.end()));
+    EXPECT_EQ(spreadTexts(), expected());
+    shots.append(shotAt(-90.0, 90.0));
+    details.setShots(QList<Shot>(shots.begin(), shots.end()));
+    EXPECT_EQ(spreadTexts(), expected());
 }
 
 TEST(ShotDetails, DirectionPointsFromTheCentreToTheShot)

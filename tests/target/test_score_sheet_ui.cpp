@@ -173,6 +173,11 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
     ASSERT_NE(focused, nullptr) << passed.join(',').toStdString();
     ASSERT_NE(focused, nullptr);
     ASSERT_EQ(focused->objectName(), QStringLiteral("cell_0_1"));
+    // The sighting card's discs come first, in their order, as the card comes first.
+    EXPECT_LT(passed.indexOf(QStringLiteral("cell_sighting_0")), passed.indexOf(QStringLiteral("cell_sighting_2")));
+    EXPECT_LT(passed.indexOf(QStringLiteral("cell_sighting_2")), passed.indexOf(QStringLiteral("cell_0_0")))
+        << passed.join(',').toStdString();
+    EXPECT_GE(passed.indexOf(QStringLiteral("cell_sighting_0")), 0) << passed.join(',').toStdString();
     QQuickItem *ring = focused->findChild<QQuickItem *>(QStringLiteral("focusRing"));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());

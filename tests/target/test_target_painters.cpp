@@ -729,6 +729,48 @@ TEST(TargetFaceCache, RepaintsDrawOnlyShotsOverTheKeptFace)
     EXPECT_EQ(cache.faceRenders(), 4);
 }
 
+// A page of many shots keeps those before the newest drawn over the face: each paint through the
+// cache is pixel for pixel the full picture, shot by shot (every list its own copy, as the
+// screen's lists come), after an earlier shot changed, with fewer shots, misses, one colour for
+// every shot, and with opponent shots under them (which keep nothing).
+TEST(TargetFaceCache, ShotsKeptOverTheFaceDrawTheFullPicture)
+{
+    TargetFaceCache cache;
+    const auto expectFullPicture = [&](const TargetPainter &painter, const std::string &what) {
+        QImage cached(kSize, kSize, QImage::Format_ARGB32);
+        cached.fill(Qt::transparent);
+        QPainter p(&cached);
+        cache.paint(p, painter, QSizeF(kSize, kSize));
+        p.end();
+        EXPECT_EQ(cached, render(painter)) << what;
+    };
+    const auto painterOf = [](const QList<Shot> &shots, TargetPainterOptions options = {}) {
+        return TargetPainterFactory::createPainter(EventType::airRifle10m, QList<Shot>(shots.begin(), shots.end()), 1.5,
+                                                   options);
+    };
+    QList<Shot> shots;
+    for (int i = 0; i < 14; ++i) {
+        // Overlapping shots, sighting shots among them, and a miss.
+        Shot shot = painterShotAt((i % 5) * 1.5 - 3.0, (i % 3) * 1.2 - 1.0, i % 4 == 0 ? ShotType::sighting : ShotType::match);
+        shot.miss = i == 6;
+        shots.append(shot);
+        expectFullPicture(*painterOf(shots), "shot " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(cache.settledShots(), 13);
+
+    shots[3] = painterShotAt(4.0, 4.0);
+    expectFullPicture(*painterOf(shots), "an earlier shot changed");
+    shots.resize(5);
+    expectFullPicture(*painterOf(shots), "fewer shots");
+    expectFullPicture(*painterOf(shots, {.shotColorOverride = QColor(Qt::red)}), "one colour for every shot");
+    shots.append(painterShotAt(-2.0, 2.0));
+    expectFullPicture(*painterOf(shots, {.shotColorOverride = QColor(Qt::red)}), "one colour, a shot more");
+    expectFullPicture(*painterOf(shots, {.opponentShots = QList<Shot>{painterShotAt(1.0, 1.0), painterShotAt(-1.0, 0.0)}}),
+                      "opponent shots under them");
+    expectFullPicture(*painterOf(shots), "back to the shots alone");
+    EXPECT_EQ(cache.faceRenders(), 1);
+}
+
 TEST(GroupAnalysisPainter, DotAndCircle)
 {
     const auto paintOverlay = [](const GroupAnalysisPainter &overlay) {

@@ -31,6 +31,10 @@ KeyScrollList {
         required property string totalText
         required property int index
         readonly property bool sighting: kind === SeriesGridModel.SightingCard
+        // Waiting in the list's pool of unused cards (its cells' layer is not inside it).
+        property bool pooled: false
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
 
         objectName: sighting ? "sightingCard" : "seriesCard" + index
         width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
@@ -140,6 +144,7 @@ KeyScrollList {
                 }
             }
             Row {
+                id: sightingCellsRow
                 x: 0.5 * Responsive.tinyPadding
                 topPadding: 0.5 * Responsive.tinyPadding
                 MaterialIcon {
@@ -149,16 +154,60 @@ KeyScrollList {
                     color: Colors.steelBlue
                     horizontalAlignment: Text.AlignHCenter
                 }
-                Flow {
+                // The room of the cells, in rows as a Flow lays them out.
+                Item {
+                    id: sightingCells
+                    readonly property real gap: 0.25 * Responsive.tinyPadding
+                    readonly property real cellWidth: root.sizes.cellWidth // qmllint disable unqualified
+                    readonly property real cellHeight: root.sizes.cellHeight // qmllint disable unqualified
+                    readonly property int perRow: Math.max(1, Math.floor((width + gap) / (cellWidth + gap)))
+                    readonly property int rows: card.sighting ? Math.ceil(root.grid.sightingCells.count / perRow) : 0 // qmllint disable unqualified
                     width: card.width - root.sizes.labelWidth - Responsive.tinyPadding // qmllint disable unqualified
-                    spacing: 0.25 * Responsive.tinyPadding
-                    // One cell per sighting shot, from a list that appends the next one: the
-                    // cells shown stay as a shot comes.
+                    height: rows > 0 ? rows * (cellHeight + gap) - gap : 0
+                }
+            }
+        }
+
+        // One cell per sighting shot, from a list that appends the next one: the cells shown stay
+        // as a shot comes. They stand over their room on the list itself, not inside the card:
+        // every growth of an item walks all the items inside it, so the card growing row by row
+        // and the list's content with it made each sighting shot cost as much as all before it,
+        // and a burst of thousands of them ever longer pauses. Each cell takes its place from its
+        // number; the cells come in blocks, and a block out of the list's sight is not drawn (its
+        // cells stay, transparent), so a frame costs the cells in sight. The layer and the blocks
+        // keep no height of their own, which would walk every cell inside them at each new row.
+        // It comes before the list's content in the Tab chain, as the card's cells came before
+        // the series cards', and is drawn over it.
+        SightingCellLayer {
+            id: sightingCellLayer
+            parent: root // qmllint disable unqualified
+            before: root.contentItem // qmllint disable unqualified
+            z: 1
+            visible: card.sighting && card.visible && !card.pooled
+            x: root.contentItem.x + card.x + sightingColumn.x + sightingCellsRow.x + sightingCells.x // qmllint disable unqualified
+            y: root.contentItem.y + card.y + sightingColumn.y + sightingCellsRow.y + sightingCells.y // qmllint disable unqualified
+            width: sightingCells.width
+            Repeater {
+                model: card.sighting && !card.pooled ? root.grid.sightingCells.blocks : null // qmllint disable unqualified
+                delegate: Item {
+                    id: cellBlock
+                    required property SightingCellBlock block
+                    readonly property real rowStep: sightingCells.cellHeight + sightingCells.gap // qmllint disable unqualified
+                    // A block taken away is gone before its delegate.
+                    readonly property int first: cellBlock.block ? cellBlock.block.first : 0
+                    readonly property int firstRow: Math.floor(first / sightingCells.perRow) // qmllint disable unqualified
+                    readonly property int lastRow: Math.floor((first + root.grid.sightingCells.blockSize - 1) // qmllint disable unqualified
+                                                           / sightingCells.perRow)
+                    opacity: sightingCellLayer.y + lastRow * rowStep + sightingCells.cellHeight > 0 // qmllint disable unqualified
+                             && sightingCellLayer.y + firstRow * rowStep < root.height ? 1 : 0
                     Repeater {
-                        model: card.sighting ? root.grid.sightingCells : null // qmllint disable unqualified
+                        model: cellBlock.block
                         delegate: GridCell {
                             required property var cell
+                            required property int number
                             modelData: cell
+                            x: (number % sightingCells.perRow) * (sightingCells.cellWidth + sightingCells.gap) // qmllint disable unqualified
+                            y: Math.floor(number / sightingCells.perRow) * cellBlock.rowStep // qmllint disable unqualified
                         }
                     }
                 }
