@@ -5,9 +5,11 @@
 # - outside the view kit (src/ui/qml), a control of the style whose focus or fill does not read:
 #   a plain `Menu` (opens with nothing marked: a `LegibleMenu`), a plain `MenuItem` (a faint tint
 #   under the keys: a `LegibleMenuItem`), a plain `TextField` (a caret and an underline: a
-#   `LegibleTextField`, which carries the ring), and a `Button`, `RoundButton`, `ToolButton` or
-#   `DelayButton` that sets `highlighted` (filled in the accent of where it stands, a pale blue
-#   under white text on the dark theme: a `FilledButton` names its fill);
+#   `LegibleTextField`, which carries the ring), a plain `ComboBox` (its open list marks the entry
+#   under the keys with a grey tint at 1.4:1 and lights the one under the pointer alike: a
+#   `LegibleComboBox`, whose entries are ringed, one at a time), and a `Button`, `RoundButton`,
+#   `ToolButton` or `DelayButton` that sets `highlighted` (filled in the accent of where it stands,
+#   a pale blue under white text on the dark theme: a `FilledButton` names its fill);
 # - the focus ring's amber anywhere but the ring: a border, a badge or a row drawn in that exact
 #   colour reads as the focus. The colour is `Colors.focusRing`, used by FocusRing.qml alone
 #   (a control that wants the mark puts a FocusRing in it: amber inside a dark edge); no other
@@ -33,6 +35,7 @@ my %kit_replaces = (
     Menu => 'a plain Menu (use LegibleMenu: it opens with its first entry marked)',
     MenuItem => 'a plain MenuItem (use LegibleMenuItem: the entry under the keys is ringed)',
     TextField => 'a plain TextField (use LegibleTextField: it carries the focus ring)',
+    ComboBox => 'a plain ComboBox (use LegibleComboBox: its open list rings the entry under the keys, and lights no other)',
 );
 # The style's buttons whose `highlighted` fills them in the accent.
 my %accent_buttons = map { $_ => 1 } qw(Button RoundButton ToolButton DelayButton);
@@ -134,5 +137,5 @@ if ($count) {
     print "$count place(s) hide a switch's state, a control's focus or a button's text, or look like the keyboard focus\n";
     exit 1;
 }
-print "every switch, menu, text field and filled button is the kit's, and the focus ring's amber marks the focus alone\n";
+print "every switch, menu, drop-down list, text field and filled button is the kit's, and the focus ring's amber marks the focus alone\n";
 exit 0;

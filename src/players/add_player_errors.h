@@ -24,6 +24,11 @@ public:
     {
         QString name, mobile, email, club, state, country;
         bool any() const;
+        // The first field in the form's order whose text is set ("name", "mobile", "email",
+        // "club", "state", "country"), or empty.
+        QString firstField() const;
+        // These texts without those of the fields that `now` finds fine.
+        Texts keptWhereStillFailing(const Texts &now) const;
         bool operator==(const Texts &) const = default;
     };
 
@@ -31,6 +36,7 @@ public:
 
     // Sends `changed` only when a text moved.
     void set(const Texts &texts);
+    const Texts &texts() const { return m_texts; }
 
     QString name() const { return m_texts.name; }
     QString mobile() const { return m_texts.mobile; }

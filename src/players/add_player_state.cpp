@@ -17,6 +17,9 @@ AddPlayerState::AddPlayerState(PlayerDirectory &directory, Clock &clock, ImagePi
       m_photoPicker(new PhotoPickerState(imagePicker, clock, this))
 {
     replaceDob();
+    for (auto changed : {&AddPlayerState::nameChanged, &AddPlayerState::mobileChanged, &AddPlayerState::emailChanged,
+                         &AddPlayerState::clubChanged, &AddPlayerState::stateChanged, &AddPlayerState::countryChanged})
+        connect(this, changed, this, &AddPlayerState::clearMendedErrors);
     connect(m_photoPicker, &PhotoPickerState::photoSelected, this, [this](const QString &path) { setPhotoPath(path); });
     connect(m_photoPicker, &PhotoPickerState::failed, this, [this](const QString &text) { emit notice(text, true); });
 }
@@ -142,6 +145,13 @@ void AddPlayerState::setBusy(bool busy)
     emit busyChanged();
 }
 
+void AddPlayerState::clearMendedErrors()
+{
+    if (!m_errors->texts().any())
+        return;
+    m_errors->set(m_errors->texts().keptWhereStillFailing(checkFields(m_name, m_mobile, m_email, m_club, m_state, m_country)));
+}
+
 AddPlayerState::FieldErrors AddPlayerState::checkFields(const QString &name, const QString &mobile,
                                                         const QString &email, const QString &club,
                                                         const QString &state, const QString &country)
@@ -261,8 +271,10 @@ void AddPlayerState::submit()
         return;
     const FieldErrors errors = checkFields(m_name, m_mobile, m_email, m_club, m_state, m_country);
     m_errors->set(errors);
-    if (errors.any())
+    if (errors.any()) {
+        emit fieldsRefused(errors.firstField());
         return;
+    }
     const QString problem = checkDobAndPin(m_dob->selectedDate(), m_pin.trimmed());
     if (!problem.isEmpty()) {
         emit notice(problem, true);

@@ -85,7 +85,9 @@ public:
     // "Cancel", Escape or a tap outside: closes and writes nothing.
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void setAdditionalEvent(int event, bool checked);
-    // "Add Player": checks the form, then writes the player.
+    // "Add Player": checks the form, then writes the player. A refused check names the first
+    // field in error (`fieldsRefused`), which the dialog brings into view with the keyboard on it.
+    // A text under a field goes as soon as the field passes its check; none comes while typing.
     Q_INVOKABLE void submit();
 
     // The form's field checks, as texts under the fields (empty when the field is fine).
@@ -112,11 +114,14 @@ signals:
     void photoSourceChanged();
     void dobChanged();
     void notice(const QString &text, bool isError);
+    // "Add Player" found the fields in error; `firstField` as AddPlayerErrors::Texts::firstField.
+    void fieldsRefused(const QString &firstField);
     // A player was written; the list reloads.
     void playerAdded(const QString &id);
 
 private:
     void setBusy(bool busy);
+    void clearMendedErrors();
     void setPhotoPath(std::optional<QString> path);
     void replaceDob();
     Player buildPlayer() const;

@@ -158,6 +158,9 @@ enum class Screen {
     CalibrationPopup,
     ConsoleMenu,
     ExportFolder,
+    ProfileFromSelector,
+    CalibrationShooting,
+    AddPlayerRefused,
 };
 
 struct Row
@@ -314,6 +317,12 @@ const Row kRows[] = {
     {"ConsoleMenu", Screen::ConsoleMenu, "CommandConsole LegibleMenu", "consoleMenuButton", "consoleMenu"},
     // The folder chooser of Export Selected: the platform's own dialog, which no view declares.
     {"ExportFolder", Screen::ExportFolder, "PlayerManagementScreen"},
+    // The profile by the selector's player options, "View Profile": it opens on a control, marked.
+    {"ProfileFromSelector", Screen::ProfileFromSelector, "PlayerProfilePage PlayerProfileScreen"},
+    // The calibration's second step, the five shots awaited.
+    {"CalibrationShooting", Screen::CalibrationShooting, "CalibrationWizardScreen"},
+    // "Add Player" refused with fields in error: the first of them in view, with the keyboard.
+    {"AddPlayerRefused", Screen::AddPlayerRefused, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -1395,6 +1404,22 @@ protected:
             EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
             return;
         }
+        case Screen::ProfileFromSelector:
+            ASSERT_NO_FATAL_FAILURE(toSelector());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("playerChip"), QStringLiteral("playerOptionsDialog"), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("viewProfileOption")); }));
+            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("playerProfileScreen"), QStringLiteral("matchSelectorScreen")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionCard")) != nullptr; }));
+            return;
+        case Screen::CalibrationShooting:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::CalibrationWizard));
+            ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("startCalibrationButton")); return b && b->isEnabled(); }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("startCalibrationButton")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("shootingPanel")) != nullptr; }));
+            return;
+        case Screen::AddPlayerRefused:
+            return refuseAddPlayer();
         case Screen::ExportFolder: {
             // Select Multiple, Select All and Export Selected by the keyboard (each player's PIN
             // where the export asks for it): the folder chooser opens modal, with the keyboard in
@@ -1788,6 +1813,55 @@ protected:
         return faults;
     }
 
+    // The keyboard as the row's views came in: on a shown control of the top-most layer, never on
+    // a page's root, on nothing or on a control of the page beneath.
+    QStringList focusOnArrival()
+    {
+        if (waitUntil([&] { return noPopupMoving(window) && screen_audit::focusOnNoControl(window).isEmpty(); }))
+            return {};
+        return {QStringLiteral("as it came in: ") + screen_audit::focusOnNoControl(window)};
+    }
+
+    // The drop-down lists of the views as they stand, each opened by the keyboard and judged.
+    QStringList openListsAsShown(const QString &where)
+    {
+        QStringList faults = screen_audit::openListFaults(window);
+        for (QString &fault : faults)
+            fault.prepend(where + QStringLiteral(": "));
+        return faults;
+    }
+
+    // "Add Player" with a name alone, in a phone's window where the fields in error stand below
+    // the dialog's fold: the first of them (the mobile number) comes into view with the text
+    // under it and the keyboard in it, ringed; a number typed there takes its text away at once.
+    void refuseAddPlayer()
+    {
+        ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
+        window->resize(QSize(400, 800));
+        ASSERT_TRUE(resized(window, QSize(400, 800)));
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("nameField")); }));
+        type(window, QStringLiteral("Cleo Dane"));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+        press(window, Qt::Key_Return);
+        QQuickItem *mobile = findShown(window, QStringLiteral("mobileField"));
+        ASSERT_NE(mobile, nullptr);
+        QQuickItem *view = mobile->parentItem();
+        while (view && !view->inherits("QQuickFlickable"))
+            view = view->parentItem();
+        ASSERT_NE(view, nullptr);
+        const auto wholeInView = [&] {
+            const QRectF field = mobile->mapRectToScene(QRectF(0, 0, mobile->width(), mobile->height()));
+            return view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).adjusted(-1, -1, 1, 1).contains(field);
+        };
+        const auto errorShown = [&] { return findShown(window, QStringLiteral("mobileFieldError")) != nullptr; };
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("mobileField")) && errorShown() && wholeInView() && atRest(window); }))
+            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+        type(window, QStringLiteral("0412345678"));
+        EXPECT_TRUE(waitUntil([&] { return !errorShown(); }));
+        EXPECT_NE(findShown(window, QStringLiteral("emailFieldError")), nullptr) << "the other fields' texts stay until they pass";
+    }
+
     // The row's popup, open now, answered by Escape: it closes and the focus is back, visibly, on
     // the control that opened it; opened again from there by the keyboard, it opens.
     QStringList answerByKeyboard(const Row &row)
@@ -2043,7 +2117,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
             EXPECT_TRUE(dialogOpen(window, key.section(u'/', 1))) << row.name << " does not show " << key.toStdString();
         }
 
-    QStringList faults;
+    QStringList faults = focusOnArrival();
     judgeKeyboardReach = !kKeyboardReachToMend.contains(QString::fromLatin1(row.name));
     if (const auto fall = kFocusFallsToMend.find(QString::fromLatin1(row.name)); fall != kFocusFallsToMend.end())
         focusFallsToMend = fall->second.first;
@@ -2064,6 +2138,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
             const QString where = QStringLiteral("%1 %2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), sizeName(size));
             picture(QString::fromLatin1(row.name) + QLatin1Char('-') + QString(where).replace(u' ', u'-'));
             faults += auditAsShown(where);
+            faults += openListsAsShown(where);
         }
     }
     // A popup opened by the keyboard from a control is answered by it (a review page's `popup`
@@ -2145,6 +2220,10 @@ TEST_F(FocusHandedOnTest, AResumedSessionAndThePlayersProfileOpenWithAControlMar
     stop();
     target.reset();
     ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("profileBackButton")));
+    // The same page by the selector's "View Profile".
+    stop();
+    ASSERT_NO_FATAL_FAILURE(open(Screen::ProfileFromSelector));
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("profileBackButton")));
 }
 

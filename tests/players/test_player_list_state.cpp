@@ -467,3 +467,49 @@ TEST_F(PlayerListStateTest, APlayerWithSeveralEventsPicksTheEventOnTheSheet)
     EXPECT_EQ(selected.at(2).at(2).toInt(), int(EventType::sportsPistol25m));
     EXPECT_FALSE(list.selectionMergePlayer().has_value());
 }
+
+// A refused "Add Player" names the first field in error, in the form's order; a text under a
+// field goes as soon as that field passes its check, while the others stay until theirs pass
+// (and no new one comes while typing).
+TEST_F(PlayerListStateTest, ARefusedAddNamesTheFirstFieldInErrorAndATextGoesOnceItsFieldPasses)
+{
+    auto &list = make();
+    AddPlayerState *form = list.addPlayer();
+    list.openAddPlayer();
+    QSignalSpy refused(form, &AddPlayerState::fieldsRefused);
+    form->submit();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("name"));
+
+    form->setProperty("name", QStringLiteral("Dana Eck"));
+    EXPECT_EQ(form->errors()->name(), QString()) << "gone as the name is typed";
+    EXPECT_EQ(form->errors()->mobile(), QStringLiteral("Mobile number is required"));
+    // A mobile number still short of the check keeps the text the press gave.
+    form->setProperty("mobile", QStringLiteral("98"));
+    EXPECT_EQ(form->errors()->mobile(), QStringLiteral("Mobile number is required"));
+    form->setProperty("mobile", QStringLiteral("98765 43210"));
+    EXPECT_EQ(form->errors()->mobile(), QString());
+    form->setProperty("club", QStringLiteral("   "));
+    EXPECT_EQ(form->errors()->club(), QStringLiteral("Club name is required")) << "blanks do not pass";
+    form->submit();
+    ASSERT_EQ(refused.count(), 2);
+    EXPECT_EQ(refused.at(1).at(0).toString(), QStringLiteral("email"));
+
+    // A field that was fine at the press gets no text while it is emptied again.
+    form->setProperty("name", QString());
+    EXPECT_EQ(form->errors()->name(), QString());
+    const struct
+    {
+        const char *property;
+        QString (AddPlayerErrors::*text)() const;
+    } filled[] = {{"email", &AddPlayerErrors::email}, {"club", &AddPlayerErrors::club}, {"state", &AddPlayerErrors::state},
+                  {"country", &AddPlayerErrors::country}};
+    for (const auto &field : filled) {
+        EXPECT_FALSE((form->errors()->*field.text)().isEmpty()) << field.property;
+        form->setProperty(field.property, field.property == std::string("email") ? QStringLiteral("dana@club.org") : QStringLiteral("x"));
+        EXPECT_EQ((form->errors()->*field.text)(), QString()) << field.property;
+    }
+    form->submit();
+    ASSERT_EQ(refused.count(), 3);
+    EXPECT_EQ(refused.at(2).at(0).toString(), QStringLiteral("name"));
+}

@@ -638,6 +638,9 @@ bool showsAnIconAlone(const QQuickItem *control)
                 return true;
             icon = true;
         }
+        // What a field holds is words too (its placeholder goes as the user types).
+        if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && !item->property("text").toString().trimmed().isEmpty())
+            return true;
         for (const QQuickItem *child : item->childItems())
             if (words(child))
                 return true;
@@ -1087,6 +1090,220 @@ QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs)
             view->setProperty("contentX", position.x());
             view->setProperty("contentY", position.y());
         }
+    quick_view::nextFrame(window);
+    return faults;
+}
+
+} // namespace screen_audit
+
+namespace screen_audit {
+
+QString focusOnNoControl(QQuickWindow *window)
+{
+    QQuickItem *holder = window->activeFocusItem();
+    if (!holder || holder == window->contentItem())
+        return QStringLiteral("nothing has the focus");
+    // The Tab stop that holds it: a control, or a stop such as a list whose current row has the
+    // focus inside it (a container that pages, a swipe view, is none: its page's root is no stop).
+    QQuickItem *control = nullptr;
+    for (QQuickItem *up = holder; up && !control; up = up->parentItem())
+        if (isControl(up) || up->activeFocusOnTab() || (up->inherits("QQuickListView") && worksItsPartsByKeys(up)))
+            control = up;
+    if (!control)
+        return describe(holder) + QStringLiteral(": holds the focus, and is no control (Tab goes on from nowhere a user sees)");
+    if (!control->isVisible() || !control->isEnabled() || control->opacity() < 0.05)
+        return describe(control) + QStringLiteral(": holds the focus, hidden or disabled");
+    QQuickItem *layer = activeLayer(window);
+    if (control != layer && !layer->isAncestorOf(control))
+        return describe(control) + QStringLiteral(": holds the focus beneath the top-most layer");
+    return {};
+}
+
+namespace {
+
+// The list view that shows a drop-down list's rows.
+QQuickItem *listViewOf(QObject *popup)
+{
+    QQuickItem *content = popup->property("contentItem").value<QQuickItem *>();
+    if (!content || content->inherits("QQuickListView"))
+        return content;
+    for (QQuickItem *child : content->findChildren<QQuickItem *>())
+        if (child->inherits("QQuickListView"))
+            return child;
+    return nullptr;
+}
+
+QQuickItem *rowAt(QQuickItem *list, int index)
+{
+    QQuickItem *row = nullptr;
+    if (index >= 0)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+    return row;
+}
+
+// How far the top row in view of a list stands above its top edge (0 when it is whole), and its index.
+std::pair<double, int> topRowCut(QQuickItem *list, const QRectF &viewport)
+{
+    int top = -1;
+    QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, top), Q_ARG(qreal, list->property("contentX").toReal() + list->width() / 2),
+                              Q_ARG(qreal, list->property("contentY").toReal() + 0.5));
+    const QQuickItem *first = rowAt(list, top);
+    return {first ? std::max(0.0, viewport.top() - sceneBox(first).top()) : 0.0, top};
+}
+
+bool wholeInside(const QQuickItem *row, const QRectF &frame)
+{
+    return row && frame.adjusted(-1, -1, 1, 1).contains(sceneBox(row));
+}
+
+// How many pixels of `box` took on another tone between two pictures: a tint of 1.1:1 already
+// (a hover's), unlike the Tab walk's rule, which asks for a mark.
+qint64 tintedPixels(const QRectF &box, const QImage &a, const QImage &b)
+{
+    const QRect region = box.toAlignedRect() & a.rect();
+    qint64 tinted = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (contrastRatio(a.pixel(x, y), b.pixel(x, y)) >= 1.1)
+                ++tinted;
+    return tinted;
+}
+
+// Moves the highlight of an open list by one row with the keys; false when it did not move.
+bool moveHighlight(QQuickWindow *window, QQuickItem *box, int to)
+{
+    const int from = box->property("highlightedIndex").toInt();
+    quick_view::press(window, to > from ? Qt::Key_Down : Qt::Key_Up);
+    return waitUntil([&] { return box->property("highlightedIndex").toInt() == to; });
+}
+
+// The findings of one drop-down list, open now.
+QStringList openListFaultsOf(QQuickWindow *window, QQuickItem *box, QObject *popup, const QSet<QString> &closedContrast)
+{
+    const QString name = describe(box);
+    QStringList faults;
+    QQuickItem *list = listViewOf(popup);
+    QQuickItem *popupItem = list;
+    while (popupItem && !popupItem->inherits("QQuickPopupItem"))
+        popupItem = popupItem->parentItem();
+    if (!list || !popupItem)
+        return {name + QStringLiteral(": its open list shows no list view")};
+    const QRectF windowBox(QPointF(0, 0), QSizeF(window->size()));
+    const QRectF viewport = sceneBox(list) & windowBox;
+    if (!windowBox.adjusted(-1, -1, 1, 1).contains(sceneBox(popupItem)))
+        faults.append(name + QStringLiteral(": its open list runs out of the window"));
+
+    // Its first row in view and its current row, whole.
+    if (const auto [cut, top] = topRowCut(list, viewport); cut > 1)
+        faults.append(name + QStringLiteral(": its list opens with row %1 cut by its top edge (%2 px above it)").arg(top).arg(cut));
+    int current = box->property("highlightedIndex").toInt();
+    if (current >= 0 && !wholeInside(rowAt(list, current), viewport))
+        faults.append(name + QStringLiteral(": its list opens with the current row %1 not whole in view").arg(current));
+
+    for (const QString &fault : Scene(window).lowContrast(inDisabledItem))
+        if (!closedContrast.contains(fault))
+            faults.append(name + QStringLiteral(" open: ") + fault);
+
+    const int count = box->property("count").toInt();
+    if (current < 0) {
+        if (!moveHighlight(window, box, 0))
+            return faults << name + QStringLiteral(": Down marks no row of its open list");
+        current = 0;
+    }
+    // The neighbour the keys go on to, whole in view beside it (a one-row list is not judged).
+    int next = -1;
+    for (const int candidate : {current + 1, current - 1})
+        if (next < 0 && candidate >= 0 && candidate < count && wholeInside(rowAt(list, candidate), viewport))
+            next = candidate;
+    QQuickItem *row = rowAt(list, current);
+    if (next < 0 || !row)
+        return faults;
+    // The pointer off the window: it lights nothing while the keys' row is judged.
+    QTest::mouseMove(window, QPoint(-1, -1));
+    const QRectF rowBox = sceneBox(row);
+    const QImage lit = settledPicture(window, row);
+    // TARVEX_SCREENSHOT_DIR keeps the window with each list open.
+    if (const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        static int taken = 0;
+        lit.save(QStringLiteral("%1/openList-%2-%3x%4-%5.png")
+                     .arg(QString::fromLocal8Bit(folder), box->objectName())
+                     .arg(window->width())
+                     .arg(window->height())
+                     .arg(++taken));
+    }
+    if (!moveHighlight(window, box, next))
+        return faults << name + QStringLiteral(": the keys do not move on from row %1 of its open list").arg(current);
+    const QImage left = settledPicture(window, row);
+    if (sceneBox(row) == rowBox && lit.size() == left.size()) {
+        const qint64 changed = markPixels(rowBox, lit, left, sceneBox(rowAt(list, next)));
+        if (changed < qint64(rowBox.width() + rowBox.height()))
+            faults.append(name + QStringLiteral(": row %1 under the keys shows no mark of 3:1 (%2 pixels changed as the keys moved on)")
+                                     .arg(current)
+                                     .arg(changed));
+    }
+    // The pointer comes onto the row the keys left (the highlight may follow it there), then the
+    // keys move on again: only their row is lit, the one under the pointer looks as it did before
+    // the pointer came.
+    QTest::mouseMove(window, rowBox.center().toPoint());
+    if (box->property("highlightedIndex").toInt() != next && !moveHighlight(window, box, next))
+        return faults << name + QStringLiteral(": the keys do not move on from row %1 under the pointer").arg(current);
+    const QImage hovered = settledPicture(window, row);
+    if (sceneBox(row) == rowBox && tintedPixels(rowBox, left, hovered) > qint64(rowBox.width() * rowBox.height() / 4))
+        faults.append(name + QStringLiteral(": row %1 under the pointer stays lit beside row %2 under the keys").arg(current).arg(next));
+    QTest::mouseMove(window, QPoint(-1, -1));
+
+    // Scrolled to its end, as it opens on one of its last rows: its top row whole.
+    if (list->property("contentHeight").toReal() > list->height() + 1) {
+        quick_view::press(window, Qt::Key_End);
+        if (!waitUntil([&] { return box->property("highlightedIndex").toInt() == count - 1; }))
+            return faults << name + QStringLiteral(": End does not go to the last row of its open list");
+        if (!quick_view::atRest(window))
+            return faults << name + QStringLiteral(": its open list never stands still at its end");
+        if (const auto [cut, top] = topRowCut(list, viewport); cut > 1)
+            faults.append(name + QStringLiteral(": at its end its list shows row %1 cut by its top edge (%2 px above it): it opens so on its last rows")
+                                     .arg(top)
+                                     .arg(cut));
+    }
+    return faults;
+}
+
+} // namespace
+
+QStringList openListFaults(QQuickWindow *window)
+{
+    QStringList faults;
+    const QPointer<QQuickItem> before = window->activeFocusItem();
+    QList<QPointer<QQuickItem>> boxes;
+    for (QQuickItem *control : clickableControls(window, activeLayer(window)))
+        if (control->inherits("QQuickComboBox") && !control->property("editable").toBool() && control->property("count").toInt() > 0)
+            boxes.append(control);
+    if (boxes.isEmpty())
+        return {};
+    QSet<QString> closedContrast;
+    for (const QString &fault : Scene(window).lowContrast(inDisabledItem))
+        closedContrast.insert(fault);
+    for (const QPointer<QQuickItem> &box : std::as_const(boxes)) {
+        QObject *popup = box ? box->property("popup").value<QObject *>() : nullptr;
+        if (!popup)
+            continue;
+        const QString name = describe(box);
+        box->forceActiveFocus(Qt::TabFocusReason);
+        quick_view::press(window, Qt::Key_Space);
+        if (!waitUntil([&] { return popup->property("opened").toBool(); })) {
+            faults.append(name + QStringLiteral(": Space does not open its list"));
+            continue;
+        }
+        quick_view::nextFrame(window);
+        faults += openListFaultsOf(window, box, popup, closedContrast);
+        quick_view::press(window, Qt::Key_Escape);
+        if (!waitUntil([&] { return !popup->property("visible").toBool(); }))
+            faults.append(name + QStringLiteral(": Escape does not close its list"));
+        else if (box && !box->hasActiveFocus())
+            faults.append(name + QStringLiteral(": Escape on its list leaves the focus on %1")
+                                     .arg(window->activeFocusItem() ? describe(window->activeFocusItem()) : QStringLiteral("nothing")));
+    }
+    if (before)
+        before->forceActiveFocus(Qt::TabFocusReason);
     quick_view::nextFrame(window);
     return faults;
 }

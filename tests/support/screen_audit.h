@@ -159,3 +159,19 @@ QString focusMarkMissing(QQuickWindow *window);
 QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs = 250);
 
 } // namespace screen_audit
+
+namespace screen_audit {
+
+// Whether the keyboard stands where a user can use it, as a page or a popup has come in: on a
+// shown, enabled control (or a Tab stop such as a scrolling view) of the top-most layer. Empty when
+// it does, else what holds it instead: nothing, a page's root, or a control hidden or beneath.
+QString focusOnNoControl(QQuickWindow *window);
+
+// Every drop-down list of the top-most layer, opened by the keyboard (Space on its box) and closed
+// again by Escape: it opens with its first row and its current row whole in view; the row under
+// the keys shows a mark of 3:1 (judged as the keys move on to the next row, as the Tab walk judges
+// a control); the pointer on another row lights no second one; its texts read at AA; Escape
+// leaves the focus on the box. Each finding is one line; the boxes keep their values.
+QStringList openListFaults(QQuickWindow *window);
+
+} // namespace screen_audit

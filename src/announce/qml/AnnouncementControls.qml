@@ -170,10 +170,10 @@ ToolButton {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 Label { text: "Voice Gender"; font.pixelSize: Responsive.bodySize }
-                ComboBox {
+                LegibleComboBox {
                     id: genderBox
                     objectName: "genderBox"
-                    FocusRing { shown: genderBox.visualFocus; inside: true }
+                    ringInside: true
                     Layout.fillWidth: true
                     flat: true
                     model: root.controls.genderOptions
@@ -194,10 +194,10 @@ ToolButton {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 Label { text: "Voice Accent"; font.pixelSize: Responsive.bodySize }
-                ComboBox {
+                LegibleComboBox {
                     id: accentBox
                     objectName: "accentBox"
-                    FocusRing { shown: accentBox.visualFocus; inside: true }
+                    ringInside: true
                     Layout.fillWidth: true
                     flat: true
                     model: root.controls.accentOptions

@@ -165,14 +165,14 @@ Drawer {
                         anchors.fill: parent
                         anchors.margins: Responsive.smallPadding
                         Label { text: "Select a name for this target:"; color: Colors.textDark }
-                        ComboBox {
+                        LegibleComboBox {
                             id: targetName
                             objectName: "consoleTargetName"
                             Layout.fillWidth: true
                             model: panel.consoleState ? panel.consoleState.targetNames : []
                             currentIndex: panel.consoleState ? panel.consoleState.selectedNameId : 0
                             onActivated: index => { panel.consoleState.selectedNameId = index }
-                            FocusRing { shown: targetName.visualFocus; inside: true }
+                            ringInside: true
                         }
                         Button {
                             id: setTargetName

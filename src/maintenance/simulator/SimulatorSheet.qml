@@ -157,13 +157,13 @@ Drawer {
                 Layout.fillWidth: true
                 spacing: Responsive.smallPadding
                 Label { text: "Delay: "; color: Colors.textDark }
-                ComboBox {
+                LegibleComboBox {
                     id: delay
                     objectName: "simulatorDelay"
                     model: sheet.sheetState ? sheet.sheetState.delayLabels : []
                     currentIndex: sheet.sheetState ? sheet.sheetState.delayIndex : 1
                     onActivated: index => { if (sheet.sheetState) sheet.sheetState.delayIndex = index }
-                    FocusRing { shown: delay.visualFocus; inside: true }
+                    ringInside: true
                 }
                 Item { Layout.fillWidth: true }
                 Button {

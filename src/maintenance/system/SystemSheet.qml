@@ -249,11 +249,11 @@ Drawer {
         ColumnLayout {
             width: nameChoice.availableWidth
             Label { text: "Select a name for this target:" }
-            ComboBox {
+            LegibleComboBox {
                 id: names
                 objectName: "targetNameChoice"
                 Layout.fillWidth: true
-                FocusRing { shown: names.visualFocus; inside: true }
+                ringInside: true
                 model: sheet.sheetState ? sheet.sheetState.targetNames : []
             }
             Label {

@@ -497,9 +497,12 @@ Page {
         width: Math.min(screen.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
         title: "Player Options"
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // Set by an option that leads to another screen, which then places the keyboard itself.
+        property bool ledAway: false
+        onAboutToShow: ledAway = false
         onOpened: viewProfile.forceActiveFocus(Qt.TabFocusReason)
-        // The keyboard goes on from the chip.
-        onClosed: chip.forceActiveFocus(Qt.TabFocusReason)
+        // Closed without an option, the keyboard goes on from the chip.
+        onClosed: if (!ledAway) chip.forceActiveFocus(Qt.TabFocusReason)
 
         component OptionRow: ItemDelegate {
             id: option
@@ -541,6 +544,7 @@ Page {
                 word: "View Profile"
                 line: "View player details and statistics"
                 onClicked: {
+                    playerOptions.ledAway = true
                     playerOptions.close()
                     screen.selector.showPlayerProfile()
                 }
@@ -551,6 +555,7 @@ Page {
                 word: "Change Player"
                 line: "Select a different player"
                 onClicked: {
+                    playerOptions.ledAway = true
                     playerOptions.close()
                     screen.selector.showPlayerSelector()
                 }

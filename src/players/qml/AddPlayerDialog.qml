@@ -50,6 +50,23 @@ Dialog {
             else
                 dialog.close()
         }
+        // The first field in error takes the keyboard, in view with the text under it.
+        function onFieldsRefused(firstField) {
+            const field = ({ name: nameField, mobile: mobileField, email: emailField, club: clubField,
+                             state: stateField, country: countryField })[firstField]
+            if (!field)
+                return
+            field.input.forceActiveFocus(Qt.TabFocusReason)
+            revealLater.field = field
+            revealLater.restart()
+        }
+    }
+    // Once the texts under the fields stand in the layout.
+    Timer {
+        id: revealLater
+        property Item field: null
+        interval: 0
+        onTriggered: if (field) dialog.reveal(field)
     }
 
     // One labelled text input with its check's message under it.
@@ -92,6 +109,7 @@ Dialog {
             }
         }
         Label {
+            objectName: formField.error !== "" ? formField.objectName + "Error" : ""
             textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text !== ""
@@ -238,6 +256,7 @@ Dialog {
             }
 
             FormField {
+                id: mobileField
                 objectName: "mobileField"
                 Layout.fillWidth: true
                 label: "Mobile Number"
@@ -248,6 +267,7 @@ Dialog {
                 onEdited: (text) => dialog.form.mobile = text
             }
             FormField {
+                id: emailField
                 objectName: "emailField"
                 Layout.fillWidth: true
                 label: "Email Address"
@@ -258,6 +278,7 @@ Dialog {
                 onEdited: (text) => dialog.form.email = text
             }
             FormField {
+                id: clubField
                 objectName: "clubField"
                 Layout.fillWidth: true
                 label: "Club Name"
@@ -270,6 +291,7 @@ Dialog {
                 Layout.fillWidth: true
                 spacing: Responsive.smallPadding
                 FormField {
+                    id: stateField
                     objectName: "stateField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -280,6 +302,7 @@ Dialog {
                     onEdited: (text) => dialog.form.state = text
                 }
                 FormField {
+                    id: countryField
                     objectName: "countryField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

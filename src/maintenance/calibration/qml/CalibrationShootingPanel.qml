@@ -11,6 +11,8 @@ ColumnLayout {
 
     required property CalibrationShootingState shooting
     readonly property color phaseColor: panel.shooting.nextIsDoppler ? Colors.focusPurple : Colors.warningOrange
+    // The phase's tone as text on the panel's light ground (the orange itself reads at 2:1 there).
+    readonly property color phaseTextColor: Colors.readableOn(panel.phaseColor, false)
 
     spacing: Responsive.smallPadding
 
@@ -47,7 +49,7 @@ ColumnLayout {
         text: panel.shooting.aimText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: panel.phaseColor
+        color: panel.phaseTextColor
         font.pixelSize: Responsive.bodySize
         font.bold: true
     }
@@ -59,13 +61,13 @@ ColumnLayout {
         font.pixelSize: Responsive.smallTextSize
     }
     Label { text: "Shots received:"; font.pixelSize: Responsive.bodySize; font.bold: true }
-    ListView {
+    // Scrolled by the keys where the panel is short (a phone's window).
+    KeyScrollList {
         id: rows
         objectName: "shotRows"
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: Responsive.buttonHeight * 2
-        clip: true
         model: panel.shooting.shotRows
         delegate: RowLayout {
             id: row
@@ -74,7 +76,7 @@ ColumnLayout {
             spacing: Responsive.tinyPadding
             MaterialIcon {
                 name: row.modelData.received ? Icons.checkCircle : Icons.radioButtonUnchecked
-                color: !row.modelData.received ? Colors.grey500 : row.modelData.isDoppler ? Colors.focusPurple : Colors.checkGreen
+                color: !row.modelData.received ? Colors.grey600 : row.modelData.isDoppler ? Colors.focusPurple : Colors.checkGreen
                 size: Responsive.smallIconSize
             }
             Label {
@@ -82,7 +84,8 @@ ColumnLayout {
                 text: row.modelData.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: row.modelData.received ? Colors.textDark : Colors.grey500
+                // Still awaited: a grey that reads at AA on the panel's ground, lighter than a shot's.
+                color: row.modelData.received ? Colors.textDark : Colors.captionGrey
                 font.pixelSize: Responsive.smallTextSize
             }
         }

@@ -30,6 +30,8 @@ Item {
         showZoneHighlight: view.showZoneHighlight
         highlightZoneIndex: view.highlightZoneIndex
         focus: view.marking
+        // A stop of the Tab chain only while its keys move the marking cross.
+        activeFocusOnTab: view.marking
 
         FocusRing { shown: picture.activeFocus; inside: true }
     }
@@ -40,11 +42,13 @@ Item {
         height: view.zoomRowHeight
         spacing: Responsive.smallPadding
 
-        RoundButton {
+        // Icons alone: ringed, and named in a tip on focus and hover.
+        IconButton {
             objectName: "zoomOutButton"
             enabled: view.wizard.canZoomOut
             focusPolicy: Qt.TabFocus
-            contentItem: MaterialIcon { name: Icons.zoomOut; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            glyph: Icons.zoomOut
+            Accessible.name: "Zoom Out"
             onClicked: view.wizard.zoomOut()
         }
         Label {
@@ -54,11 +58,12 @@ Item {
             font.pixelSize: Responsive.bodySize
             font.bold: true
         }
-        RoundButton {
+        IconButton {
             objectName: "zoomInButton"
             enabled: view.wizard.canZoomIn
             focusPolicy: Qt.TabFocus
-            contentItem: MaterialIcon { name: Icons.zoomIn; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            glyph: Icons.zoomIn
+            Accessible.name: "Zoom In"
             onClicked: view.wizard.zoomIn()
         }
     }

@@ -31,6 +31,19 @@ Page {
         target: page.wizard
         function onCloseRequested(notice: string) { page.closed(notice) }
         function onNotice(text: string, durationMs: int, isError: bool) { notice.show(text, isError, durationMs) }
+        function onStepChanged() { stepArrival.restart() }
+    }
+    // A new step hides the controls of the one before: the keyboard goes on, marked, to the first
+    // control of the step shown, once its views stand (also back to the preparation, from a
+    // question that gave the focus back to a control of the step it ended).
+    Timer {
+        id: stepArrival
+        interval: 0
+        onTriggered: {
+            const holder = page.Window.activeFocusItem
+            if (!holder || !holder.visible)
+                KeyboardNavigation.focusInto(page.wizard.step === 0 ? preparationStep : stepViews, false)
+        }
     }
 
     header: ToolBar {
@@ -74,6 +87,7 @@ Page {
     }
 
     CalibrationPreparationStep {
+        id: preparationStep
         anchors.fill: parent
         visible: page.wizard.step === 0
         preparation: page.wizard.preparation
@@ -82,6 +96,7 @@ Page {
 
     // Steps 2 to 4: the picture and the side panel.
     GridLayout {
+        id: stepViews
         anchors.fill: parent
         visible: page.wizard.step > 0
         columns: page.narrow ? 1 : 2

@@ -125,7 +125,7 @@ Page {
             }
 
             Label { text: "Difficulty"; color: Colors.white70; font.pixelSize: Responsive.captionSize }
-            ComboBox {
+            LegibleComboBox {
                 id: tierBox
                 objectName: "tierBox"
                 Layout.fillWidth: true
@@ -133,17 +133,14 @@ Page {
                 textRole: "label"
                 currentIndex: page.setup.tierIndex
                 KeyNavigation.tab: opponentBox.visible ? opponentBox : startButton
-                FocusRing { shown: tierBox.visualFocus }
                 onActivated: (index) => page.setup.selectTier(index)
-                delegate: ItemDelegate {
+                delegate: LegibleComboEntry {
                     id: tierItem
-                    required property int index
+                    box: tierBox // qmllint disable unqualified
                     required property string name
                     required property string iconName
                     required property color tint
                     required property string description
-                    width: tierBox.width // qmllint disable unqualified
-                    highlighted: tierBox.highlightedIndex === tierItem.index // qmllint disable unqualified
                     // A row, not a layout (which shares its spare room out round the texts), and one
                     // width for every glyph: the names start at one x in every entry.
                     contentItem: Row {
@@ -171,7 +168,7 @@ Page {
                 Layout.fillWidth: true
                 visible: page.setup.opponents.count > 0
                 spacing: Responsive.smallPadding
-                ComboBox {
+                LegibleComboBox {
                     id: opponentBox
                     objectName: "opponentBox"
                     Layout.fillWidth: true
@@ -179,7 +176,6 @@ Page {
                     textRole: "label"
                     currentIndex: page.setup.opponentIndex
                     KeyNavigation.tab: shuffleButton
-                    FocusRing { shown: opponentBox.visualFocus }
                     onActivated: (index) => page.setup.selectOpponent(index)
                     // The chosen athlete read whole: a long name shrinks the line to the box.
                     contentItem: Text {
@@ -194,19 +190,13 @@ Page {
                         minimumPixelSize: Responsive.captionSize
                     }
                     // The open list takes at most 40 % of the window's height.
-                    Binding {
-                        target: opponentBox.popup
-                        property: "height"
-                        value: Math.min(opponentBox.popup.contentItem.implicitHeight + 2 * Responsive.tinyPadding, 0.4 * page.height)
-                    }
-                    delegate: ItemDelegate {
+                    listMaxHeight: 0.4 * page.height
+                    delegate: LegibleComboEntry {
                         id: opponentItem
-                        required property int index
+                        box: opponentBox // qmllint disable unqualified
                         required property string nation
                         required property string name
                         required property string total
-                        width: opponentBox.width // qmllint disable unqualified
-                        highlighted: opponentBox.highlightedIndex === opponentItem.index // qmllint disable unqualified
                         contentItem: RowLayout {
                             spacing: Responsive.smallPadding
                             Text { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: opponentItem.nation; textFormat: Text.PlainText; color: Colors.white70; font.bold: true; font.pixelSize: Responsive.bodySize }

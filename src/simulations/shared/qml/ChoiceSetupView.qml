@@ -115,7 +115,7 @@ Page {
             }
 
             PlainText { text: page.pickerLabel; color: Colors.white70; font.pixelSize: Responsive.captionSize }
-            ComboBox {
+            LegibleComboBox {
                 id: picker
                 objectName: "choicePicker"
                 Layout.fillWidth: true
@@ -124,7 +124,6 @@ Page {
                 textRole: "label"
                 currentIndex: page.setup.selectedIndex
                 KeyNavigation.tab: startButton
-                FocusRing { shown: picker.visualFocus }
                 onActivated: (index) => page.setup.select(index)
                 // The closed picker: the choice's marker before its label.
                 contentItem: RowLayout {
@@ -146,20 +145,14 @@ Page {
                     }
                 }
                 // The open list takes at most 60 % of the window's height.
-                Binding {
-                    target: picker.popup
-                    property: "height"
-                    value: Math.min(picker.popup.contentItem.implicitHeight + 2 * Responsive.tinyPadding, 0.6 * page.height)
-                }
-                delegate: ItemDelegate {
+                listMaxHeight: 0.6 * page.height
+                delegate: LegibleComboEntry {
                     id: choiceItem
-                    required property int index
+                    box: picker // qmllint disable unqualified
                     required property string iconName
                     required property color tint
                     required property string title
                     required property string subtitle
-                    width: picker.width // qmllint disable unqualified
-                    highlighted: picker.highlightedIndex === choiceItem.index // qmllint disable unqualified
                     contentItem: RowLayout {
                         spacing: Responsive.smallPadding
                         MaterialIcon { name: Icons[choiceItem.iconName]; size: Responsive.smallIconSize; color: choiceItem.tint }
