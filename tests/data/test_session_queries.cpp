@@ -298,9 +298,10 @@ TEST_F(SessionQueryTest, ASessionStoredCompleteIsCountedOnceWhicheverWriteStores
                 .arg(player.value(QStringLiteral("averageScore")).toDouble())
                 .arg(player.value(QStringLiteral("totalTrainingTime")).toInt())
                 .arg(event.value(QStringLiteral("totalSessions")).toInt())
-                .arg(event.value(QStringLiteral("bestScore")).toDouble());
+                .arg(event.value(QStringLiteral("bestScore")).toDouble())
+                .toStdString();
         };
-        const QString counted = QStringLiteral("2 560.7 559.6 110 | %1 560.7").arg(index);
+        const std::string counted = QStringLiteral("2 560.7 559.6 110 | %1 560.7").arg(index).toStdString();
         EXPECT_EQ(totals(), counted);
         // Repeated, neither write counts it again.
         awaitTask(db->sessions().saveSession(session));
