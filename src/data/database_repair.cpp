@@ -242,10 +242,24 @@ QString DatabaseWorker::integrityCheckOnce(SqliteDb &db)
     return m_integrityResult;
 }
 
+QCoro::Task<> DatabaseWorker::reopenIfReadOnly()
+{
+    co_await database();
+    auto readOnly = run([](SqliteDb &db) { return sqlite3_db_readonly(db.handle(), "main") == 1; });
+    if (!co_await std::move(readOnly))
+        co_return;
+    qCInfo(lcData).noquote() << QStringLiteral("Database connection is read-only - opening the file anew");
+    // Callers that arrive meanwhile wait for the new open.
+    m_open = false;
+    auto closing = runRawOnWorker([this] { closeOnWorker(); });
+    co_await std::move(closing);
+    co_await database();
+}
+
 QCoro::Task<> DatabaseWorker::ensureDatabaseReady()
 {
     try {
-        co_await database();
+        co_await reopenIfReadOnly();
         co_await checkAndFixDatabaseSchema();
         co_await runDatabaseDiagnostics();
         co_await checkSessionSaving();
@@ -340,7 +354,7 @@ QCoro::Task<QString> DatabaseWorker::storageProblem()
 {
     QString error;
     try {
-        co_await database();
+        co_await reopenIfReadOnly();
         auto probing = runWrite([](SqliteDb &db) {
             if (sqlite3_db_readonly(db.handle(), "main") == 1)
                 throw DatabaseException(QStringLiteral("the database file was opened read-only"));

@@ -500,6 +500,40 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
     }
 }
 
+// A start that met the database file read-only says so; once the file is writable again, Retry
+// on the error page opens it anew and the start goes on to the player list (SQLite would keep
+// the connection it first opened read-only for good).
+TEST_F(ApplicationRoadsTest, ADatabaseFileMadeWritableAgainIsOpenedByRetry)
+{
+    picturePrefix = QStringLiteral("read-only-file");
+    const QString path = appDataPath() + QStringLiteral("/tarvex.db");
+    {
+        DatabaseHelper database;
+        runTask(database.checks().ensureDatabaseReady());
+    }
+    startAtThePlayerList();
+    ReadOnlyFile readOnly(path);
+    ASSERT_TRUE(readOnly.done()) << "the file system keeps no read-only flag";
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
+    QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return message->property("text").toString().contains(QStringLiteral("is read-only. Make it writable for your account"));
+    })) << message->property("text").toString().toStdString();
+    picture(QStringLiteral("read-only"));
+
+    ASSERT_TRUE(readOnly.makeWritable());
+    ASSERT_TRUE(tabTo(window, QStringLiteral("retryButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000))
+        << (findShown(window, QStringLiteral("startupErrorMessage"))
+                ? findShown(window, QStringLiteral("startupErrorMessage"))->property("text").toString().toStdString()
+                : std::string("no error page"));
+    picture(QStringLiteral("opened-by-retry"));
+}
+
 // A lock left by an instance that ended (SIGTERM, a crash) keeps no start out, also once its
 // process number belongs to another live process of the application's name: the lock is the
 // database's, held by a live instance alone, not a number in a file.

@@ -3,6 +3,7 @@
 #include "data/database_helper.h"
 #include "data/storage_diagnosis.h"
 
+#include "database_test_access.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -115,4 +116,28 @@ TEST_F(StorageFactsTest, TheDatabaseSaysWhetherItCanBeWritten)
     DatabaseHelper second(path);
     EXPECT_TRUE(runTask(second.checks().storageProblem())
                     .startsWith(QStringLiteral("The database is in use by another running Tarvex")));
+}
+
+// A file SQLite could open read-only alone is said to be read-only; made writable again, the
+// next check of the same worker opens it anew and finds it writable.
+TEST_F(StorageFactsTest, AFileMadeWritableAgainPassesTheNextCheck)
+{
+    const QString path = homePath() + QStringLiteral("/data/tarvex.db");
+    {
+        DatabaseHelper created(path);
+        runTask(created.checks().ensureDatabaseReady());
+    }
+    DatabaseHelper database(path);
+    ReadOnlyFile readOnly(path);
+    ASSERT_TRUE(readOnly.done()) << "the file system keeps no read-only flag";
+    const QString problem = runTask(database.checks().storageProblem());
+    EXPECT_TRUE(problem.contains(QStringLiteral("tarvex.db is read-only. Make it writable"))) << problem.toStdString();
+    ASSERT_TRUE(readOnly.makeWritable());
+    DatabaseWorker &worker = DatabaseTestAccess(database).worker();
+    const int opens = worker.openCount();
+    EXPECT_EQ(runTask(database.checks().storageProblem()), QString());
+    EXPECT_EQ(worker.openCount(), opens + 1) << "opened anew";
+    runTask(database.checks().ensureDatabaseReady());
+    EXPECT_EQ(runTask(database.checks().storageProblem()), QString());
+    EXPECT_EQ(worker.openCount(), opens + 1) << "a writable connection is kept";
 }
