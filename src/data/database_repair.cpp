@@ -9,6 +9,7 @@
 #include "data/database_schema.h"
 #include "data/log_category.h"
 #include "data/storage_diagnosis.h"
+#include "data/write_fault.h"
 
 #include <QDateTime>
 
@@ -353,6 +354,7 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
 QCoro::Task<QString> DatabaseWorker::storageProblem()
 {
     QString error;
+    QString detail;
     try {
         co_await reopenIfReadOnly();
         auto probing = runWrite([](SqliteDb &db) {
@@ -366,12 +368,14 @@ QCoro::Task<QString> DatabaseWorker::storageProblem()
         // A file whose content is damaged is the health check's to judge (and to rebuild).
         if (classify(std::current_exception()) == DatabaseHealth::damaged)
             co_return QString();
-        error = repairErrorText();
+        error = errorWords(std::current_exception());
+        detail = repairErrorText();
     }
     // An open connection holds the lock file itself: its holder is then no other instance.
     const QString problem = storageProblemText(StorageFacts::of(m_path, m_open), error);
     if (!problem.isEmpty())
-        qCInfo(lcData).noquote() << QStringLiteral("Database storage check failed: ") + problem;
+        qCInfo(lcData).noquote() << QStringLiteral("Database storage check failed: ") + problem
+                                        + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
     co_return problem;
 }
 
