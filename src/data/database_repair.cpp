@@ -9,6 +9,7 @@
 #include "data/database_schema.h"
 #include "data/log_category.h"
 #include "data/storage_diagnosis.h"
+#include "data/write_fault.h"
 
 #include <QDateTime>
 
@@ -242,10 +243,24 @@ QString DatabaseWorker::integrityCheckOnce(SqliteDb &db)
     return m_integrityResult;
 }
 
+QCoro::Task<> DatabaseWorker::reopenIfReadOnly()
+{
+    co_await database();
+    auto readOnly = run([](SqliteDb &db) { return sqlite3_db_readonly(db.handle(), "main") == 1; });
+    if (!co_await std::move(readOnly))
+        co_return;
+    qCInfo(lcData).noquote() << QStringLiteral("Database connection is read-only - opening the file anew");
+    // Callers that arrive meanwhile wait for the new open.
+    m_open = false;
+    auto closing = runRawOnWorker([this] { closeOnWorker(); });
+    co_await std::move(closing);
+    co_await database();
+}
+
 QCoro::Task<> DatabaseWorker::ensureDatabaseReady()
 {
     try {
-        co_await database();
+        co_await reopenIfReadOnly();
         co_await checkAndFixDatabaseSchema();
         co_await runDatabaseDiagnostics();
         co_await checkSessionSaving();
@@ -339,8 +354,9 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
 QCoro::Task<QString> DatabaseWorker::storageProblem()
 {
     QString error;
+    QString detail;
     try {
-        co_await database();
+        co_await reopenIfReadOnly();
         auto probing = runWrite([](SqliteDb &db) {
             if (sqlite3_db_readonly(db.handle(), "main") == 1)
                 throw DatabaseException(QStringLiteral("the database file was opened read-only"));
@@ -352,12 +368,14 @@ QCoro::Task<QString> DatabaseWorker::storageProblem()
         // A file whose content is damaged is the health check's to judge (and to rebuild).
         if (classify(std::current_exception()) == DatabaseHealth::damaged)
             co_return QString();
-        error = repairErrorText();
+        error = errorWords(std::current_exception());
+        detail = repairErrorText();
     }
     // An open connection holds the lock file itself: its holder is then no other instance.
     const QString problem = storageProblemText(StorageFacts::of(m_path, m_open), error);
     if (!problem.isEmpty())
-        qCInfo(lcData).noquote() << QStringLiteral("Database storage check failed: ") + problem;
+        qCInfo(lcData).noquote() << QStringLiteral("Database storage check failed: ") + problem
+                                        + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
     co_return problem;
 }
 

@@ -136,46 +136,11 @@ QCoro::Task<> SessionStore::completeSession(QString sessionId, QString playerId,
                         qCInfo(lcData).noquote() << QStringLiteral("Practice session - not updating player stats");
                         return;
                     }
-                    if (before.isNull() || before.toString() == QLatin1String("complete")) {
-                        qCInfo(lcData).noquote() << (before.isNull() ? QStringLiteral("Session not found: ") + sessionId
-                                                                     : QStringLiteral("Session already complete - not updating player stats"));
+                    if (before.isNull()) {
+                        qCInfo(lcData).noquote() << QStringLiteral("Session not found: ") + sessionId;
                         return;
                     }
-                    const auto players = db.query(
-                        QStringLiteral("SELECT bestScore, averageScore, totalSessions, totalTrainingTime FROM players WHERE id = ?"),
-                        {playerId});
-                    if (players.isEmpty()) {
-                        qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + playerId;
-                        return;
-                    }
-                    const SqlRow &player = players.first();
-                    // The totals are kept exact to their tenths, whatever drift an older file stored.
-                    const double total = DecimalTotal::tenthExact(score);
-                    const double oldBest = DecimalTotal::tenthExact(player.value(QStringLiteral("bestScore")).toDouble());
-                    const double oldAverage = player.value(QStringLiteral("averageScore")).toDouble();
-                    const qint64 oldSessions = player.value(QStringLiteral("totalSessions")).toLongLong();
-                    const qint64 oldMinutes = player.value(QStringLiteral("totalTrainingTime")).toLongLong();
-                    const qint64 duration = db.scalar(QStringLiteral("SELECT duration FROM sessions WHERE id = ?"), {sessionId}).toLongLong();
-
-                    const qint64 newSessions = oldSessions + 1;
-                    const double newBest = total > oldBest ? total : oldBest;
-                    const double newAverage = DecimalTotal::meanWith(oldAverage, oldSessions, total);
-                    const qint64 newMinutes = oldMinutes + duration / 60;
-                    const QString now = nowText();
-                    db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, "
-                                              "totalTrainingTime = ?, lastActive = ?, updatedAt = ? WHERE id = ?"),
-                               {newSessions, newBest, newAverage, newMinutes, now, now, playerId});
-                    qCInfo(lcData).noquote() << QStringLiteral("Player stats updated:");
-                    qCInfo(lcData).noquote() << QStringLiteral("- Total Sessions: %1 → %2").arg(oldSessions).arg(newSessions);
-                    qCInfo(lcData).noquote() << QStringLiteral("- Best Score: %1 → %2").arg(realText(oldBest), realText(newBest));
-                    qCInfo(lcData).noquote() << QStringLiteral("- Average Score: %1 → %2").arg(realText(oldAverage), realText(newAverage));
-                    qCInfo(lcData).noquote() << QStringLiteral("- Training Time: %1 → %2 minutes").arg(oldMinutes).arg(newMinutes);
-                    // The figures of the event the session was shot in count it from now on.
-                    const auto event = eventTypeFromName(
-                        db.scalar(QStringLiteral("SELECT eventType FROM sessions WHERE id = ?"), {sessionId}).toString());
-                    if (event)
-                        PlayerStore::updateEventStatsOnWorker(db, playerId, *event);
-                    qCInfo(lcData).noquote() << QStringLiteral("=== Session Completion Successful ===\n");
+                    countCompletionOnWorker(db, sessionId, playerId, score, before.toString());
                 },
                 TransactionMode::immediate);
         });
@@ -183,6 +148,49 @@ QCoro::Task<> SessionStore::completeSession(QString sessionId, QString playerId,
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error completing session: ") + errorText(e);
     }
+}
+
+void SessionStore::countCompletionOnWorker(SqliteDb &db, const QString &sessionId, const QString &playerId, double score,
+                                           const QString &statusBefore)
+{
+    if (statusBefore == QLatin1String("complete")) {
+        qCInfo(lcData).noquote() << QStringLiteral("Session already complete - not updating player stats");
+        return;
+    }
+    const auto players = db.query(
+        QStringLiteral("SELECT bestScore, averageScore, totalSessions, totalTrainingTime FROM players WHERE id = ?"), {playerId});
+    if (players.isEmpty()) {
+        qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + playerId;
+        return;
+    }
+    const SqlRow &player = players.first();
+    // The totals are kept exact to their tenths, whatever drift an older file stored.
+    const double total = DecimalTotal::tenthExact(score);
+    const double oldBest = DecimalTotal::tenthExact(player.value(QStringLiteral("bestScore")).toDouble());
+    const double oldAverage = player.value(QStringLiteral("averageScore")).toDouble();
+    const qint64 oldSessions = player.value(QStringLiteral("totalSessions")).toLongLong();
+    const qint64 oldMinutes = player.value(QStringLiteral("totalTrainingTime")).toLongLong();
+    const qint64 duration = db.scalar(QStringLiteral("SELECT duration FROM sessions WHERE id = ?"), {sessionId}).toLongLong();
+
+    const qint64 newSessions = oldSessions + 1;
+    const double newBest = total > oldBest ? total : oldBest;
+    const double newAverage = DecimalTotal::meanWith(oldAverage, oldSessions, total);
+    const qint64 newMinutes = oldMinutes + duration / 60;
+    const QString now = nowText();
+    db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, "
+                              "totalTrainingTime = ?, lastActive = ?, updatedAt = ? WHERE id = ?"),
+               {newSessions, newBest, newAverage, newMinutes, now, now, playerId});
+    qCInfo(lcData).noquote() << QStringLiteral("Player stats updated:");
+    qCInfo(lcData).noquote() << QStringLiteral("- Total Sessions: %1 → %2").arg(oldSessions).arg(newSessions);
+    qCInfo(lcData).noquote() << QStringLiteral("- Best Score: %1 → %2").arg(realText(oldBest), realText(newBest));
+    qCInfo(lcData).noquote() << QStringLiteral("- Average Score: %1 → %2").arg(realText(oldAverage), realText(newAverage));
+    qCInfo(lcData).noquote() << QStringLiteral("- Training Time: %1 → %2 minutes").arg(oldMinutes).arg(newMinutes);
+    // The figures of the event the session was shot in count it from now on.
+    const auto event =
+        eventTypeFromName(db.scalar(QStringLiteral("SELECT eventType FROM sessions WHERE id = ?"), {sessionId}).toString());
+    if (event)
+        PlayerStore::updateEventStatsOnWorker(db, playerId, *event);
+    qCInfo(lcData).noquote() << QStringLiteral("=== Session Completion Successful ===\n");
 }
 
 void SessionStore::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId)

@@ -212,6 +212,10 @@ QString SessionStore::writeSessionRow(SqliteDb &db, const Session &session, cons
 
 SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
 {
+    const bool completeOfPlayer =
+        session.status == QLatin1String("complete") && session.playerId != QLatin1String(kPracticePlayerId);
+    const QString statusBefore =
+        completeOfPlayer ? db.scalar(QStringLiteral("SELECT status FROM sessions WHERE id = ?"), {session.id}).toString() : QString();
     const QString eventType = writeSessionRow(db, session);
 
     // Its series and shots: what changed since the last committed save, or all of them.
@@ -223,9 +227,12 @@ SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, con
         written = SessionRows::writeChanges(db, session, event, kept->second);
     if (!written)
         written = SessionRows::writeWhole(db, session, event);
-    // A complete session's event figures follow what is stored of it: the completion may have
-    // been recorded before the save that holds the match's last shot.
-    if (event && session.status == QLatin1String("complete") && session.playerId != QLatin1String(kPracticePlayerId))
+    // A complete session's totals and event figures follow what is stored of it: the completion
+    // may have been recorded before the save that holds the match's last shot, or have failed (a
+    // full disk) while this save, tried again, now stores the session complete.
+    if (completeOfPlayer && statusBefore != QLatin1String("complete"))
+        countCompletionOnWorker(db, session.id, session.playerId, session.totalDecimalScore, statusBefore);
+    else if (completeOfPlayer && event)
         PlayerStore::updateEventStatsOnWorker(db, session.playerId, *event);
     return std::move(*written);
 }

@@ -69,7 +69,8 @@ public:
     // A row that cannot be read is logged and skipped; a failure of the read itself raises.
     QCoro::Task<QList<SessionSummary>> readPlayerSessionSummaries(QString playerId);
     // One transaction; the player's totals change only when the session moves from in progress
-    // to complete. Never raises.
+    // to complete, here or in a save that stores it complete (a completion that failed, on a full
+    // disk, is made good by the save that succeeds after it). Never raises.
     QCoro::Task<> completeSession(QString sessionId, QString playerId, double score);
     QCoro::Task<> deleteSession(QString sessionId);
     QCoro::Task<int> deleteUnfiredSessions(QString playerId);
@@ -98,6 +99,12 @@ private:
     // Keeps what a committed save wrote, for the next save of the same session.
     void keepWritten(const QString &sessionId, SessionRows::WrittenSession written);
     static void deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId);
+    // Adds a session that is now complete to the player's totals and event figures, unless it was
+    // complete already (`statusBefore`, its stored status before this write): both the completion
+    // and a save that stores the session complete come here, so the first of them counts it and
+    // the other never does again.
+    static void countCompletionOnWorker(SqliteDb &db, const QString &sessionId, const QString &playerId, double score,
+                                        const QString &statusBefore);
     static void recoverSessionFromMetadata(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow,
                                            const SqlRow &metadataRow);
     static void createRecoverySeriesForSession(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow);

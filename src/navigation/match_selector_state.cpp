@@ -3,6 +3,7 @@
 #include "analysis/analysis_states.h"
 #include "core/guarded_zone.h"
 #include "data/match_config.h"
+#include "data/write_fault.h"
 #include "navigation/log_category.h"
 #include "navigation/match_mode_cards.h"
 #include "players/player_directory.h"
@@ -120,7 +121,7 @@ QCoro::Task<> MatchSelectorState::loadLastActivePlayer(MatchSelectorState *self,
         const QString error = GuardedZone::errorText(std::current_exception());
         qCInfo(lcNavigation).noquote() << QStringLiteral("Error loading last active player: ") + error;
         if (*shown)
-            emit self->notice(QStringLiteral("Error loading last active player: ") + error, true);
+            emit self->notice(QStringLiteral("Error loading last active player: ") + plainErrorText(std::current_exception()), true);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/guarded_zone.h"
 #include "data/player.h"
 #include "data/pin_hasher.h"
+#include "data/write_fault.h"
 #include "players/dob_picker_state.h"
 #include "players/log_category.h"
 #include "players/photo_picker_state.h"
@@ -295,21 +296,19 @@ void AddPlayerState::submit()
 QCoro::Task<> AddPlayerState::write(AddPlayerState *self, std::shared_ptr<bool> shown, Player player)
 {
     QString id;
-    QString error;
+    std::exception_ptr error;
     try {
         auto pending = self->m_directory.insertPlayer(player);
         id = co_await std::move(pending);
     } catch (...) {
-        error = GuardedZone::errorText(std::current_exception());
-        qCInfo(lcPlayers).noquote() << QStringLiteral("Error adding player: ") + error;
+        error = std::current_exception();
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Error adding player: ") + GuardedZone::errorText(error);
     }
     if (!*shown)
         co_return;
     self->setBusy(false);
-    if (!error.isEmpty()) {
-        if (error.contains(QLatin1String("DatabaseException")))
-            error.remove(QStringLiteral("DatabaseException: "));
-        emit self->notice(error, true);
+    if (error) {
+        emit self->notice(QStringLiteral("The player could not be added. ") + plainErrorText(error), true);
         co_return;
     }
     self->m_open = false;

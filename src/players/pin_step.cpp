@@ -3,6 +3,7 @@
 #include "core/guarded_zone.h"
 #include "core/timeout.h"
 #include "data/pin_hasher.h"
+#include "data/write_fault.h"
 #include "players/log_category.h"
 #include "players/pin_attempt_limiter.h"
 #include "players/pin_dialog_state.h"
@@ -86,7 +87,7 @@ QCoro::Task<bool> PinStep::run(std::shared_ptr<bool> shown, QString playerId, QS
             const QString error = GuardedZone::errorText(std::current_exception());
             qCInfo(lcPlayers).noquote() << QStringLiteral("PIN database verification error: ") + error;
             if (*shown)
-                step.notice(QStringLiteral("PIN verification error: ") + error, true);
+                step.notice(QStringLiteral("PIN verification error: ") + plainErrorText(std::current_exception()), true);
             co_return false;
         }
         if (!*shown)
@@ -102,7 +103,7 @@ QCoro::Task<bool> PinStep::run(std::shared_ptr<bool> shown, QString playerId, QS
         const QString error = GuardedZone::errorText(std::current_exception());
         qCInfo(lcPlayers).noquote() << QStringLiteral("PIN verification dialog error: ") + error;
         if (*shown)
-            step.notice(QStringLiteral("PIN verification failed: ") + error, true);
+            step.notice(QStringLiteral("PIN verification failed: ") + plainErrorText(std::current_exception()), true);
         co_return false;
     }
 }

@@ -1,6 +1,8 @@
 #include "players/player_exchange_state.h"
 
 #include "core/guarded_zone.h"
+#include "data/write_fault.h"
+#include "players/log_category.h"
 #include "players/player_management_state.h"
 
 void ExchangeResultsModel::setRows(QList<Row> rows)
@@ -199,9 +201,10 @@ QCoro::Task<> PlayerExchangeState::runExportPlayer(PlayerExchangeState *self, st
         auto exporting = self->m_service->exportPlayer(player);
         result = co_await std::move(exporting);
     } catch (const std::exception &e) {
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Error exporting player: ") + QString::fromUtf8(e.what());
         if (*shown) {
             self->setExporting(false);
-            self->showError(QStringLiteral("Error exporting player: ") + QString::fromUtf8(e.what()));
+            self->showError(QStringLiteral("Error exporting player: ") + plainErrorText(std::current_exception()));
         }
         co_return;
     }
@@ -260,9 +263,10 @@ QCoro::Task<> PlayerExchangeState::runBatchExport(PlayerExchangeState *self, std
             auto exporting = self->m_service->exportMultiplePlayers(std::move(verified));
             results = co_await std::move(exporting);
         } catch (const std::exception &e) {
+            qCInfo(lcPlayers).noquote() << QStringLiteral("Error exporting players: ") + QString::fromUtf8(e.what());
             if (*shown) {
                 self->setExporting(false);
-                self->showError(QStringLiteral("Error exporting players: ") + QString::fromUtf8(e.what()));
+                self->showError(QStringLiteral("Error exporting players: ") + plainErrorText(std::current_exception()));
             }
             co_return;
         }
@@ -310,9 +314,10 @@ QCoro::Task<> PlayerExchangeState::runBatchImport(PlayerExchangeState *self, std
         auto importing = self->m_service->importMultiplePlayers();
         results = co_await std::move(importing);
     } catch (const std::exception &e) {
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Error importing players: ") + QString::fromUtf8(e.what());
         if (*shown) {
             self->setImporting(false);
-            self->showError(QStringLiteral("Error importing players: ") + QString::fromUtf8(e.what()));
+            self->showError(QStringLiteral("Error importing players: ") + plainErrorText(std::current_exception()));
         }
         co_return;
     }

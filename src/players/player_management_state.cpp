@@ -14,6 +14,7 @@
 #include "players/pin_step.h"
 #include "players/profile_upgrade_state.h"
 #include "data/player_variant.h"
+#include "data/write_fault.h"
 #include "ui/shell_settings.h"
 
 #include <QCoroSignal>
@@ -178,8 +179,8 @@ QCoro::Task<> PlayerManagementState::runLoad(PlayerManagementState *self, std::s
         auto pending = self->m_services.directory->listPlayers();
         players = co_await std::move(pending);
     } catch (...) {
-        error = errorOf(std::current_exception());
-        qCInfo(lcPlayers).noquote() << QStringLiteral("Error loading players: ") + *error;
+        error = plainErrorText(std::current_exception());
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Error loading players: ") + errorOf(std::current_exception());
     }
     if (!*shown)
         co_return;
@@ -328,7 +329,7 @@ QCoro::Task<> PlayerManagementState::runSelection(PlayerManagementState *self, s
         qCInfo(lcPlayers).noquote() << QStringLiteral("\n=== Error in Player Selection ===");
         qCInfo(lcPlayers).noquote() << QStringLiteral("Error: ") + error;
         if (*shown)
-            emit self->notice(QStringLiteral("Error selecting player: ") + error, true);
+            emit self->notice(QStringLiteral("Error selecting player: ") + plainErrorText(std::current_exception()), true);
     }
 }
 
@@ -379,7 +380,7 @@ QCoro::Task<> PlayerManagementState::runEditProfile(PlayerManagementState *self,
         const QString error = errorOf(std::current_exception());
         qCInfo(lcPlayers).noquote() << QStringLiteral("Error in _editPlayerProfile: ") + error;
         if (*shown)
-            emit self->notice(QStringLiteral("Error opening player profile: ") + error, true);
+            emit self->notice(QStringLiteral("Error opening player profile: ") + plainErrorText(std::current_exception()), true);
     }
 }
 

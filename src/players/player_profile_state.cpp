@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "data/pin_hasher.h"
+#include "data/write_fault.h"
 #include "players/log_category.h"
 #include "players/photo_picker_state.h"
 #include "players/pin_step.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// What a notice of the profile says of a failure: in plain words (the detail is logged where
+// the failure is).
 QString profileErrorOf(std::exception_ptr error)
 {
-    return GuardedZone::errorText(std::move(error));
+    return plainErrorText(std::move(error));
 }
 
 // Until the player is read, a placeholder that is never shown, compared or stored.
@@ -36,7 +39,7 @@ QCoro::Task<> removePhotoCopy(PlayerDirectory *directory, QString path)
         auto removing = directory->removePhotoIfUnnamed(path);
         co_await std::move(removing);
     } catch (...) {
-        qCInfo(lcPlayers).noquote() << QStringLiteral("Photo copy kept: ") + profileErrorOf(std::current_exception());
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Photo copy kept: ") + GuardedZone::errorText(std::current_exception());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "data/write_fault.h"
 #include "core/text_format.h"
 #include "players/log_category.h"
 #include "players/pin_attempt_limiter.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// What the merge screen says of a failure: in plain words (the detail is logged where the
+// failure is).
 QString mergeErrorOf(std::exception_ptr error)
 {
-    return GuardedZone::errorText(std::move(error));
+    return plainErrorText(std::move(error));
 }
 
 bool hasEvent(const QList<EventType> &events, EventType event)
@@ -256,7 +259,7 @@ QCoro::Task<> ProfileMergeState::runMerge(ProfileMergeState *self, std::shared_p
         self->setStep(Step::Done);
     } catch (...) {
         const QString error = mergeErrorOf(std::current_exception());
-        qCInfo(lcPlayers).noquote() << QStringLiteral("Merge failed: ") + error;
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Merge failed: ") + GuardedZone::errorText(std::current_exception());
         if (!*shown)
             co_return;
         emit self->notice(QStringLiteral("Merge failed: ") + error, true);

@@ -2,8 +2,10 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "data/write_fault.h"
 #include "players/add_player_state.h"
 #include "players/dob_picker_state.h"
+#include "players/log_category.h"
 #include "players/player_directory.h"
 #include "players/player_photos.h"
 
@@ -135,10 +137,10 @@ QCoro::Task<> ProfileUpgradeState::runSubmit(ProfileUpgradeState *self, std::sha
         self->setSubmitting(false);
         emit self->completed();
     } catch (...) {
-        const QString error = GuardedZone::errorText(std::current_exception());
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Error saving profile: ") + GuardedZone::errorText(std::current_exception());
         if (!*shown)
             co_return;
         self->setSubmitting(false);
-        emit self->notice(QStringLiteral("Error saving profile: ") + error, true);
+        emit self->notice(QStringLiteral("Error saving profile: ") + plainErrorText(std::current_exception()), true);
     }
 }

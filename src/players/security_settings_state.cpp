@@ -2,6 +2,7 @@
 
 #include "core/guarded_zone.h"
 #include "data/settings_keys.h"
+#include "data/write_fault.h"
 #include "players/log_category.h"
 #include "ui/shell_settings.h"
 
@@ -69,7 +70,7 @@ void SecuritySettingsState::toggleRequirePin(bool value)
             if (!*shown || serial != self->m_writeSerial)
                 co_return;
             self->setRequirePin(previous);
-            emit self->notice(QStringLiteral("Could not save the PIN setting: ") + error, true);
+            emit self->notice(QStringLiteral("Could not save the PIN setting: ") + plainErrorText(std::current_exception()), true);
         }
     }(this, m_shown, value, previous, serial));
 }

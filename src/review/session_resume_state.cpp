@@ -2,6 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
+#include "data/write_fault.h"
 #include "review/log_category.h"
 #include "review/session_archive.h"
 #include "review/session_review_state.h"
@@ -128,7 +129,7 @@ QCoro::Task<> SessionResumeState::runLoad(SessionResumeState *self, std::shared_
         AppLogger::error(QStringLiteral("Error loading sessions: ") + error, error, GuardedZone::currentStackTrace());
         trackSession(QStringLiteral("Error loading sessions for resume"), {{QStringLiteral("error"), error}});
         if (*shown)
-            emit self->notice(QStringLiteral("Error loading sessions: ") + error, NoticeTone::Error);
+            emit self->notice(QStringLiteral("Error loading sessions: ") + plainErrorText(std::current_exception()), NoticeTone::Error);
     }
     if (*shown)
         self->setLoading(false);
@@ -179,7 +180,7 @@ QCoro::Task<> SessionResumeState::runDelete(SessionResumeState *self, std::share
                        {.level = LogLevel::error});
         qCWarning(lcReview).noquote() << QStringLiteral("Error deleting session ") + sessionId + QStringLiteral(": ") + error;
         if (*shown)
-            emit self->notice(QStringLiteral("Error deleting session: ") + error, NoticeTone::Error);
+            emit self->notice(QStringLiteral("Error deleting session: ") + plainErrorText(std::current_exception()), NoticeTone::Error);
         co_return;
     }
     if (*shown)

@@ -4,6 +4,7 @@
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
 #include "core/startup_log.h"
+#include "data/write_fault.h"
 #include "shell/app_database_exception.h"
 #include "shell/log_category.h"
 #include "ui/shell_settings.h"
@@ -230,7 +231,8 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
                    {.tag = QStringLiteral("MAIN"), .level = LogLevel::error});
     if (!self)
         co_return;
-    self->m_errorMessage = error;
+    // The page says what happened and what to do; the error's own text is in the log above.
+    self->m_errorMessage = plainErrorText(failure);
     self->publish();
 
     if (!fileAtFault) {
@@ -252,7 +254,7 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
         qCInfo(lcShell).noquote() << QStringLiteral("Recovery failed: ") + recoveryError;
         if (!self)
             co_return;
-        self->m_errorMessage = QStringLiteral("Database recovery failed: ") + recoveryError;
+        self->m_errorMessage = QStringLiteral("Database recovery failed: ") + plainErrorText(recoveryFailure);
         self->finishRun();
         co_return;
     }

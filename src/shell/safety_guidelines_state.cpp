@@ -4,22 +4,7 @@
 #include "shell/log_category.h"
 #include "ui/shell_settings.h"
 
-namespace {
-
-QCoro::Task<> storeAcceptance(ShellSettings *settings)
-{
-    if (!settings)
-        co_return;
-    try {
-        co_await settings->write(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true);
-    } catch (...) {
-        // The user still reaches the player list; the guidelines show again at the next start.
-        qCInfo(lcShell).noquote() << QStringLiteral("Failed to store safety guidelines acceptance: ") +
-                                     GuardedZone::errorText(std::current_exception());
-    }
-}
-
-} // namespace
+#include <QPointer>
 
 SafetyGuidelinesState::SafetyGuidelinesState(ShellSettings *settings, QObject *parent)
     : QObject(parent), m_settings(settings)
@@ -47,8 +32,29 @@ void SafetyGuidelinesState::setAccepted(bool accepted)
 
 void SafetyGuidelinesState::continuePressed()
 {
-    if (!m_accepted)
+    if (!m_accepted || m_continuing)
         return;
-    GuardedZone::spawn(storeAcceptance(m_settings));
-    emit replaceWithPlayerList();
+    m_continuing = true;
+    GuardedZone::spawn(storeAndContinue(this, m_settings));
+}
+
+QCoro::Task<> SafetyGuidelinesState::storeAndContinue(SafetyGuidelinesState *state, ShellSettings *settings)
+{
+    QPointer<SafetyGuidelinesState> self(state);
+    bool stored = settings == nullptr;
+    if (settings) {
+        try {
+            co_await settings->write(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true);
+            stored = true;
+        } catch (...) {
+            qCInfo(lcShell).noquote() << QStringLiteral("Failed to store safety guidelines acceptance: ") +
+                                         GuardedZone::errorText(std::current_exception());
+        }
+    }
+    if (!self)
+        co_return;
+    // The user still reaches the player list, told that the guidelines show again next time.
+    if (!stored)
+        emit self->storeFailed(QString::fromLatin1(kStoreFailedText));
+    emit self->replaceWithPlayerList();
 }

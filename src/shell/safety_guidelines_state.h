@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -7,7 +8,9 @@ class ShellSettings;
 
 // The state of the safety guidelines screen: the acceptance box unlocks once the rules card has
 // been scrolled to 90 % of its range (or needs no scrolling at all); CONTINUE unlocks once the box
-// is ticked, stores the acceptance without waiting, and asks for the player list in its place.
+// is ticked, stores the acceptance, and asks for the player list in its place; an acceptance that
+// could not be stored is said first (storeFailed), since the guidelines then show again at the
+// next start.
 // Made by its factory in ShellStates.
 class SafetyGuidelinesState : public QObject
 {
@@ -20,6 +23,10 @@ class SafetyGuidelinesState : public QObject
     Q_PROPERTY(bool canContinue READ accepted NOTIFY acceptedChanged)
 
 public:
+    static constexpr const char *kStoreFailedText =
+        "Your acceptance could not be saved, so the safety guidelines will be shown again at the next start. "
+        "Free some space on the disk or make the Tarvex settings file writable.";
+
     explicit SafetyGuidelinesState(ShellSettings *settings, QObject *parent = nullptr);
 
     bool accepted() const { return m_accepted; }
@@ -29,7 +36,7 @@ public:
     Q_INVOKABLE void onScroll(double offset, double maxExtent);
     // The box changed; ignored while it is locked.
     Q_INVOKABLE void setAccepted(bool accepted);
-    // CONTINUE: ignored until the box is ticked.
+    // CONTINUE: ignored until the box is ticked, and once pressed.
     Q_INVOKABLE void continuePressed();
 
 signals:
@@ -37,9 +44,14 @@ signals:
     void hasScrolledToEndChanged();
     // The screen is to be replaced (not covered) by the player list.
     void replaceWithPlayerList();
+    // The acceptance could not be stored: what the user is told, just before replaceWithPlayerList.
+    void storeFailed(const QString &text);
 
 private:
+    static QCoro::Task<> storeAndContinue(SafetyGuidelinesState *state, ShellSettings *settings);
+
     ShellSettings *m_settings;
     bool m_accepted = false;
     bool m_hasScrolledToEnd = false;
+    bool m_continuing = false;
 };

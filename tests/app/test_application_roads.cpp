@@ -5,6 +5,8 @@
 #include "../analysis/focus_fixtures.h"
 #include "../focus/fake_ble_central.h"
 #include "../review/review_fixtures.h"
+#include "database_test_access.h"
+#include "debug_console_sink.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "firmware_release.h"
@@ -39,6 +41,8 @@
 #include "platform/host_battery.h"
 #include "platform_quick/quick_file_picker.h"
 #include "platform_quick/quick_save_location_chooser.h"
+#include "players/add_player_state.h"
+#include "players/dob_picker_state.h"
 #include "review/session_review_state.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/player_settings_store.h"
@@ -46,6 +50,7 @@
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/shot_info_card.h"
+#include "shell/safety_guidelines_state.h"
 #include "ui/app_error_boundary.h"
 #include "ui/shell_settings.h"
 #include "connection_wing.h"
@@ -67,6 +72,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -498,6 +504,118 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         stop();
         holder.reset();
     }
+}
+
+// A start that met the database file read-only says so; once the file is writable again, Retry
+// on the error page opens it anew and the start goes on to the player list (SQLite would keep
+// the connection it first opened read-only for good).
+TEST_F(ApplicationRoadsTest, ADatabaseFileMadeWritableAgainIsOpenedByRetry)
+{
+    picturePrefix = QStringLiteral("read-only-file");
+    const QString path = appDataPath() + QStringLiteral("/tarvex.db");
+    {
+        DatabaseHelper database;
+        runTask(database.checks().ensureDatabaseReady());
+    }
+    startAtThePlayerList();
+    ReadOnlyFile readOnly(path);
+    ASSERT_TRUE(readOnly.done()) << "the file system keeps no read-only flag";
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
+    QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return message->property("text").toString().contains(QStringLiteral("is read-only. Make it writable for your account"));
+    })) << message->property("text").toString().toStdString();
+    picture(QStringLiteral("read-only"));
+
+    ASSERT_TRUE(readOnly.makeWritable());
+    ASSERT_TRUE(tabTo(window, QStringLiteral("retryButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000))
+        << (findShown(window, QStringLiteral("startupErrorMessage"))
+                ? findShown(window, QStringLiteral("startupErrorMessage"))->property("text").toString().toStdString()
+                : std::string("no error page"));
+    picture(QStringLiteral("opened-by-retry"));
+}
+
+// A full disk, met by a new user: the guidelines' acceptance cannot be stored, and the player
+// list says so; the new player cannot be written, and the add-player notice says what happened
+// and what to do, with no class name, SQLite code or statement in it; the log keeps the detail.
+TEST_F(ApplicationRoadsTest, AFullDiskIsSaidInPlainWordsWhereTheUserMeetsIt)
+{
+    picturePrefix = QStringLiteral("full-disk-words");
+    SettingsService().setRequirePin(false);
+    const auto notices = [&] {
+        QStringList texts;
+        for (QObject *text : allNamed(window, QStringLiteral("noticeText")))
+            if (auto *item = qobject_cast<QQuickItem *>(text); item && item->isVisible())
+                texts << item->property("text").toString();
+        return texts;
+    };
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
+    // The data folder takes no new file from now on, as a full disk: the settings store writes
+    // through a new file, the open database through the files it already has.
+    ReadOnlyFile folder(appDataPath());
+    ASSERT_TRUE(folder.done()) << "the file system keeps no read-only flag";
+    // The guidelines read and ticked (the keyboard's road there is the main road's), CONTINUE by
+    // the keyboard.
+    auto *safety = findShown(window, QStringLiteral("safetyGuidelinesScreen"))->property("safety").value<QObject *>();
+    ASSERT_NE(safety, nullptr);
+    QMetaObject::invokeMethod(safety, "onScroll", Q_ARG(double, 100.0), Q_ARG(double, 100.0));
+    QMetaObject::invokeMethod(safety, "setAccepted", Q_ARG(bool, true));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QString::fromLatin1(SafetyGuidelinesState::kStoreFailedText));
+    })) << notices().join(u'|').toStdString();
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        ASSERT_TRUE(resized(window, size));
+        picture(QStringLiteral("acceptance-not-kept-") + sizeName(size));
+    }
+
+    // The database may not grow: the new player's rows need room it does not have.
+    runTask(DatabaseTestAccess(root->database()).run([](SqliteDb &db) {
+        db.exec(QStringLiteral("CREATE TABLE room_taken (b BLOB)"));
+        db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER full_disk BEFORE INSERT ON main.players BEGIN "
+                               "INSERT INTO room_taken VALUES (zeroblob(1048576)); END"));
+    }));
+    QStringList console;
+    struct Listening
+    {
+        DebugConsoleSink before;
+        ~Listening() { setDebugConsoleSink(before); }
+    } listening{setDebugConsoleSink([&](const QString &line) { console << line; })};
+    // The add-player dialog by the keyboard, its form filled in (the keyboard's road through it
+    // is the main road's), "Add Player" by the keyboard.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
+    auto *list = findShown(window, QStringLiteral("playerManagementScreen"))->property("list").value<QObject *>();
+    auto *form = list ? list->property("addPlayer").value<AddPlayerState *>() : nullptr;
+    ASSERT_NE(form, nullptr);
+    const std::pair<const char *, const char *> fields[] = {{"name", "Ida Holm"}, {"pin", "4827"}, {"mobile", "+46 70 123 45 67"},
+                                                            {"email", "ida@club.se"}, {"club", "SK Nord"}, {"state", "Uppsala"},
+                                                            {"country", "Sweden"}};
+    for (const auto &[field, value] : fields)
+        form->setProperty(field, QString::fromLatin1(value));
+    ASSERT_TRUE(form->dob()->pick(2006, 4, 14));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+    press(window, Qt::Key_Return);
+    const QString said = QStringLiteral("The player could not be added. The disk is full. Free some space on it, then try again.");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(said); })) << notices().join(u'|').toStdString();
+    EXPECT_TRUE(dialogOpen(window, QStringLiteral("addPlayerDialog"))) << "what was typed is kept";
+    ASSERT_TRUE(atRest(window));
+    picture(QStringLiteral("player-not-added"));
+    EXPECT_TRUE(std::any_of(console.cbegin(), console.cend(), [](const QString &line) {
+        return line.startsWith(QStringLiteral("Error adding player: SqliteError(13): database or disk is full"));
+    }))
+        << "the log keeps the detail: " << console.join(u'\n').toStdString();
 }
 
 // A lock left by an instance that ended (SIGTERM, a crash) keeps no start out, also once its

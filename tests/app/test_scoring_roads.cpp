@@ -363,6 +363,25 @@ protected:
         return [this](const std::function<bool()> &condition) { return waitUntil(clock->clock(), 10, condition); };
     }
 
+    // The fake 10 m target on the stepped clock, the application started, and the shooter's card
+    // of `mode` and "Start Match" by the keyboard: the connected scoring screen, or null.
+    HomeScreenState *startMatchOnTheSteppedClock(FakeTarget &target, const QString &playerName, MatchMode mode)
+    {
+        listenOnTheSteppedClock(target);
+        if (HasFatalFailure() || !start() || !toModeCard(playerName, mode, stepped()))
+            return nullptr;
+        return openFromCard(target, QStringLiteral("startMatchButton"), stepped());
+    }
+
+    // The next of the test's shots (`fired` counts them) from the target, on the stepped clock:
+    // true once the screen filed it and its save ended.
+    bool shootAndSave(FakeTarget &target, MatchFlow &flow, int &fired)
+    {
+        const QPointF p = FakeShotSeries::matchShot(fired++);
+        target.sendShot(p.x(), p.y());
+        return stepped()([&] { return flow.book()->matchShotsFired() == fired && !flow.saver().isSaving(); });
+    }
+
     // From the player list by the keyboard: the player's card (no PIN asked), then the match
     // selector's card of `mode`; false when a step did not come.
     bool toModeCard(const QString &playerName, MatchMode mode, const Wait &wait = inRealTime)
@@ -1491,20 +1510,13 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     picturePrefix = QStringLiteral("disk-full");
     const Player shooter = storeShooter(QStringLiteral("full"), QStringLiteral("Fia Lund"), EventType::airRifle10m);
     FakeTarget target;
-    ASSERT_NO_FATAL_FAILURE(listenOnTheSteppedClock(target));
-    const Wait stepping = stepped();
-    ASSERT_TRUE(start());
-    ASSERT_TRUE(toModeCard(shooter.name, MatchMode::practice, stepping));
-    HomeScreenState *state = openFromCard(target, QStringLiteral("startMatchButton"), stepping);
+    HomeScreenState *state = startMatchOnTheSteppedClock(target, shooter.name, MatchMode::practice);
     ASSERT_NE(state, nullptr);
+    const Wait stepping = stepped();
     MatchFlow &flow = *state->matchFlow();
     SessionSaver &saver = flow.saver();
     int fired = 0;
-    const auto shoot = [&] {
-        const QPointF p = FakeShotSeries::matchShot(fired++);
-        target.sendShot(p.x(), p.y());
-        return stepping([&] { return flow.book()->matchShotsFired() == fired && !saver.isSaving(); });
-    };
+    const auto shoot = [&] { return shootAndSave(target, flow, fired); };
     const auto storedShots = [&] {
         const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
         int count = 0;
@@ -1610,6 +1622,81 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
         << log.right(2000).toStdString();
     EXPECT_EQ(storedShots(), fired - lost);
     EXPECT_TRUE(window->close()) << "the quit's close goes through";
+}
+
+// A match whose last shots meet a full disk: neither its shots nor its completion can be
+// written. With room again the saver stores the session complete, and that brings the match into
+// the player's totals, once: the player list shows its best score from then on.
+TEST_F(ScoringRoadsTest, AMatchEndedOnAFullDiskReachesThePlayersTotalsOnceThereIsRoom)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("disk-full-end");
+    const Player shooter = storeShooter(QStringLiteral("ends"), QStringLiteral("Ella Nord"), EventType::airRifle10m);
+    {
+        // One match before this one, of 50.0.
+        DatabaseHelper database;
+        runTask(DatabaseTestAccess(database).run([&](SqliteDb &db) {
+            db.execute(QStringLiteral("UPDATE players SET totalSessions = 1, bestScore = 50.0, averageScore = 50.0 WHERE id = ?"),
+                       {shooter.id});
+        }));
+    }
+    FakeTarget target;
+    HomeScreenState *state = startMatchOnTheSteppedClock(target, shooter.name, MatchMode::match40);
+    ASSERT_NE(state, nullptr);
+    const Wait stepping = stepped();
+    const auto sql = [&](const QString &statement) {
+        runTask(DatabaseTestAccess(root->database()).run([statement](SqliteDb &db) { db.exec(statement); }));
+    };
+    const auto totals = [&] {
+        const QList<SqlRow> rows = runTask(DatabaseTestAccess(root->database()).run([&](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT totalSessions, bestScore FROM players WHERE id = ?"), {shooter.id});
+        }));
+        return rows.isEmpty() ? std::pair(-1LL, -1.0)
+                              : std::pair(rows.first().value(QStringLiteral("totalSessions")).toLongLong(),
+                                          rows.first().value(QStringLiteral("bestScore")).toDouble());
+    };
+    MatchFlow &flow = *state->matchFlow();
+    SessionSaver &saver = flow.saver();
+    ASSERT_NO_FATAL_FAILURE(skipToMatch(flow, stepping));
+    const int shots = flow.config().totalShots;
+    int fired = 0;
+    const auto shoot = [&] { return shootAndSave(target, flow, fired); };
+    while (fired < shots - 2)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+
+    // The disk is full: no new shot and no change of the session's row reaches the file.
+    sql(QStringLiteral("CREATE TEMP TRIGGER full_disk_shots BEFORE INSERT ON main.shots BEGIN "
+                       "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    sql(QStringLiteral("CREATE TEMP TRIGGER full_disk_sessions BEFORE UPDATE ON main.sessions BEGIN "
+                       "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    while (fired < shots)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    ASSERT_TRUE(stepping([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(saver.isFailing());
+    EXPECT_EQ(totals(), std::pair(1LL, 50.0)) << "the completion could not be written";
+    picture(QStringLiteral("ended-on-a-full-disk"));
+
+    // Room again: the saver's next try stores the session complete, with the match in the totals.
+    sql(QStringLiteral("DROP TRIGGER temp.full_disk_shots"));
+    sql(QStringLiteral("DROP TRIGGER temp.full_disk_sessions"));
+    ASSERT_TRUE(stepping([&] { return !saver.isFailing() && !saver.isSaving(); }));
+    const Session stored = storedOnceSaved(flow);
+    EXPECT_EQ(stored.status, QStringLiteral("complete"));
+    ASSERT_GT(stored.totalDecimalScore, 50.0);
+    EXPECT_EQ(totals(), std::pair(2LL, stored.totalDecimalScore));
+
+    // Leaving the match saves it once more, and the next start's player list shows the best.
+    state->changeMode();
+    ASSERT_TRUE(stepping([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr && !scoringState(); }));
+    stop();
+    ASSERT_TRUE(start());
+    const QString card = QStringLiteral("playerCard_") + shooter.name;
+    ASSERT_TRUE(stepping([&] { return findShown(window, card) != nullptr; }));
+    EXPECT_EQ(findShown(window, card)->property("bestScore").toString(),
+              QStringLiteral("Best Score: ") + QString::number(stored.totalDecimalScore, 'f', 1));
+    EXPECT_EQ(totals(), std::pair(2LL, stored.totalDecimalScore)) << "counted once";
+    picture(QStringLiteral("player-list"));
 }
 
 // A practice and a 40-shot match of a 10 m shooter resume as they did: the next shot is a match

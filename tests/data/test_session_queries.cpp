@@ -238,6 +238,79 @@ TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)
     EXPECT_DOUBLE_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 100.2);
 }
 
+// The totals follow the sessions stored complete, whichever of the completion and the save that
+// stores the session complete comes first, and whether or not the completion failed (a full disk):
+// each session is counted once, however often either is repeated.
+TEST_F(SessionQueryTest, ASessionStoredCompleteIsCountedOnceWhicheverWriteStoresItSo)
+{
+    enum class Step { failedCompletion, completion, completeSave, firstSaveComplete };
+    struct Case
+    {
+        const char *name;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {"the completion fails, the save tried again stores it complete", {Step::failedCompletion, Step::completeSave}},
+        {"the save stores it complete before the completion", {Step::completeSave, Step::completion}},
+        {"the completion before the save", {Step::completion, Step::completeSave}},
+        {"its first save stores it complete (every save before it failed)", {Step::failedCompletion, Step::firstSaveComplete}},
+    };
+    addPlayerRow(QStringLiteral("p1"), QStringLiteral("airRifle10m"));
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, isPrimary, bestScore, avgScore, totalSessions, addedAt) "
+                        "VALUES ('p1', 'airRifle10m', 1, 0, 0, 0, '2026-01-01T10:00:00.000')"));
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE players SET totalSessions = 1, bestScore = 558.5, averageScore = 558.5, totalTrainingTime = 60"));
+        Session session;
+        session.id = QStringLiteral("m%1").arg(index++);
+        session.playerId = QStringLiteral("p1");
+        session.matchType = MatchMode::match60;
+        session.eventType = EventType::airRifle10m;
+        session.startTime = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        session.elapsedTime = 3000;
+        session.totalScore = 540;
+        session.totalDecimalScore = 560.7;
+        session.series << Series(0, session.id + QStringLiteral("_0"), session.id);
+        if (!c.steps.contains(Step::firstSaveComplete))
+            awaitTask(db->sessions().saveSession(session));
+        for (const Step step : c.steps) {
+            if (step == Step::failedCompletion)
+                exec(QStringLiteral("CREATE TEMP TRIGGER full_disk BEFORE UPDATE ON main.sessions BEGIN "
+                                    "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+            if (step == Step::failedCompletion || step == Step::completion)
+                awaitTask(db->sessions().completeSession(session.id, session.playerId, session.totalDecimalScore));
+            if (step == Step::failedCompletion) {
+                exec(QStringLiteral("DROP TRIGGER temp.full_disk"));
+                ASSERT_EQ(count(QStringLiteral("SELECT totalSessions FROM players")), 1) << "the failed completion counted nothing";
+            }
+            if (step == Step::completeSave || step == Step::firstSaveComplete) {
+                session.status = QStringLiteral("complete");
+                awaitTask(db->sessions().saveSession(session));
+            }
+        }
+        const auto totals = [&] {
+            const SqlRow player = query(QStringLiteral("SELECT * FROM players")).first();
+            const SqlRow event = query(QStringLiteral("SELECT * FROM player_events")).first();
+            return QStringLiteral("%1 %2 %3 %4 | %5 %6")
+                .arg(player.value(QStringLiteral("totalSessions")).toInt())
+                .arg(player.value(QStringLiteral("bestScore")).toDouble())
+                .arg(player.value(QStringLiteral("averageScore")).toDouble())
+                .arg(player.value(QStringLiteral("totalTrainingTime")).toInt())
+                .arg(event.value(QStringLiteral("totalSessions")).toInt())
+                .arg(event.value(QStringLiteral("bestScore")).toDouble())
+                .toStdString();
+        };
+        const std::string counted = QStringLiteral("2 560.7 559.6 110 | %1 560.7").arg(index).toStdString();
+        EXPECT_EQ(totals(), counted);
+        // Repeated, neither write counts it again.
+        awaitTask(db->sessions().saveSession(session));
+        awaitTask(db->sessions().completeSession(session.id, session.playerId, session.totalDecimalScore));
+        awaitTask(db->sessions().saveSession(session));
+        EXPECT_EQ(totals(), counted);
+    }
+}
+
 // Decimal totals whose binary sums drift off their tenths (ten 10.9 add up to 109.00000000000003)
 // are stored exact, and rows a file already holds with the drift read back exact: the session and
 // series totals, the player's best and average, an event's figures.

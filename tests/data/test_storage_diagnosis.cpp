@@ -2,7 +2,11 @@
 
 #include "data/database_helper.h"
 #include "data/storage_diagnosis.h"
+#include "data/write_fault.h"
 
+#include "core/timeout.h"
+
+#include "database_test_access.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -12,6 +16,8 @@
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -115,4 +121,66 @@ TEST_F(StorageFactsTest, TheDatabaseSaysWhetherItCanBeWritten)
     DatabaseHelper second(path);
     EXPECT_TRUE(runTask(second.checks().storageProblem())
                     .startsWith(QStringLiteral("The database is in use by another running Tarvex")));
+}
+
+// A file SQLite could open read-only alone is said to be read-only; made writable again, the
+// next check of the same worker opens it anew and finds it writable.
+TEST_F(StorageFactsTest, AFileMadeWritableAgainPassesTheNextCheck)
+{
+    const QString path = homePath() + QStringLiteral("/data/tarvex.db");
+    {
+        DatabaseHelper created(path);
+        runTask(created.checks().ensureDatabaseReady());
+    }
+    DatabaseHelper database(path);
+    ReadOnlyFile readOnly(path);
+    ASSERT_TRUE(readOnly.done()) << "the file system keeps no read-only flag";
+    const QString problem = runTask(database.checks().storageProblem());
+    EXPECT_TRUE(problem.contains(QStringLiteral("tarvex.db is read-only. Make it writable"))) << problem.toStdString();
+    ASSERT_TRUE(readOnly.makeWritable());
+    DatabaseWorker &worker = DatabaseTestAccess(database).worker();
+    const int opens = worker.openCount();
+    EXPECT_EQ(runTask(database.checks().storageProblem()), QString());
+    EXPECT_EQ(worker.openCount(), opens + 1) << "opened anew";
+    runTask(database.checks().ensureDatabaseReady());
+    EXPECT_EQ(runTask(database.checks().storageProblem()), QString());
+    EXPECT_EQ(worker.openCount(), opens + 1) << "a writable connection is kept";
+}
+
+// What the user is told of a failure: what happened and what to do, never the error's class name,
+// SQLite's code or its statement, whichever error it is.
+TEST(PlainErrorText, SaysWhatHappenedAndWhatToDoWithoutTheErrorsOwnText)
+{
+    const QString full = QStringLiteral("The disk is full. Free some space on it, then try again.");
+    const QString database = QStringLiteral("The database reported an error (database disk image is malformed). Try again; "
+                                            "if it keeps happening, restart Tarvex.");
+    const std::pair<std::exception_ptr, QString> cases[] = {
+        {std::make_exception_ptr(SqliteError(SQLITE_FULL, QStringLiteral("database or disk is full"), QStringLiteral("COMMIT"))), full},
+        {std::make_exception_ptr(DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"),
+                                                   QStringLiteral("SqliteError(13): database or disk is full"), WriteFault::diskFull)),
+         full},
+        {std::make_exception_ptr(SqliteError(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"))),
+         QStringLiteral("The database cannot be written. Make the Tarvex data folder and its files writable for your account, "
+                        "then try again.")},
+        {std::make_exception_ptr(TimeoutError("Database write timed out")),
+         QStringLiteral("The database did not answer in time. Try again in a moment; if it keeps happening, restart Tarvex.")},
+        {std::make_exception_ptr(SqliteError(SQLITE_CORRUPT, QStringLiteral("database disk image is malformed"), QStringLiteral("SELECT 1"))),
+         database},
+        {std::make_exception_ptr(DatabaseException(QStringLiteral("No player found with ID: a"), QStringLiteral("detail"))),
+         QStringLiteral("No player found with ID: a")},
+        {std::make_exception_ptr(std::runtime_error("AppDatabaseException: Database health check failed")),
+         QStringLiteral("Database health check failed")},
+        {std::make_exception_ptr(std::runtime_error("settings store unreadable")), QStringLiteral("settings store unreadable")},
+        {std::make_exception_ptr(std::runtime_error("")), QStringLiteral("Something went wrong. Try again; if it keeps happening, restart Tarvex.")},
+        {std::make_exception_ptr(42), QStringLiteral("Something went wrong. Try again; if it keeps happening, restart Tarvex.")},
+        {std::exception_ptr(), QStringLiteral("Something went wrong. Try again; if it keeps happening, restart Tarvex.")},
+    };
+    for (const auto &[error, expected] : cases)
+        EXPECT_EQ(plainErrorText(error).toStdString(), expected.toStdString());
+
+    // The words a sentence of its own carries (the storage check's "cannot be written: ...").
+    EXPECT_EQ(errorWords(cases[0].first), QStringLiteral("database or disk is full"));
+    EXPECT_EQ(errorWords(cases[1].first), QStringLiteral("CRITICAL: Failed to save session after 3 attempts"));
+    EXPECT_EQ(errorWords(cases[6].first), QStringLiteral("Database health check failed"));
+    EXPECT_EQ(errorWords(std::make_exception_ptr(42)), QString());
 }

@@ -104,8 +104,8 @@ TEST_F(PlayerListStateTest, AFailedLoadShowsTheErrorViewAndTryAgainLoads)
     directory.listError = QStringLiteral("DatabaseException: Failed to read players");
     auto &list = make();
     EXPECT_EQ(list.body(), PlayerManagementState::Body::Error) << "never the empty list";
-    EXPECT_EQ(list.errorMessage(), QStringLiteral("Failed to load players: DatabaseException: Failed to read players"));
-    EXPECT_TRUE(sawLine(QStringLiteral("Error loading players: ")));
+    EXPECT_EQ(list.errorMessage(), QStringLiteral("Failed to load players: Failed to read players"));
+    EXPECT_TRUE(sawLine(QStringLiteral("Error loading players: DatabaseException: Failed to read players"))) << "the log keeps the detail";
 
     directory.listError.reset();
     list.loadPlayers();
@@ -229,7 +229,8 @@ TEST_F(PlayerListStateTest, APinCheckThatTakesLongerThanFiveSecondsIsAnError)
     EXPECT_TRUE(list.busy()) << "the progress dialog shows while the check runs";
     clock.advance(PlayerManagementState::kPinCheckTimeoutMs);
     ASSERT_TRUE(waitUntil([&] { return !notices->isEmpty(); }));
-    EXPECT_EQ(lastNotice(), QStringLiteral("PIN verification error: PIN verification timeout"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("PIN verification error: The database did not answer in time. Try again in a moment; "
+                                           "if it keeps happening, restart Tarvex."));
     EXPECT_FALSE(list.busy());
     EXPECT_FALSE(list.deleteConfirmOpen()) << "no confirmation without a passed PIN";
     directory.release();
@@ -369,7 +370,7 @@ TEST_F(PlayerListStateTest, AddingAPlayerWritesOnceAndAFailureKeepsTheDialogOpen
     directory.insertError = QStringLiteral("DatabaseException: disk I/O error");
     form->submit();
     ASSERT_TRUE(waitUntil([&] { return !form->busy(); }));
-    EXPECT_EQ(lastNotice(), QStringLiteral("disk I/O error"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("The player could not be added. disk I/O error"));
     EXPECT_TRUE(form->isOpen());
     EXPECT_EQ(form->property("name").toString(), QStringLiteral("  Dana Eck "));
 

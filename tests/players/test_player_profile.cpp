@@ -201,7 +201,7 @@ TEST_F(ProfileTest, AFailedContactWriteKeepsTheDialogAndTheStoredValues)
     directory.writeError = QStringLiteral("DatabaseException: No player found with ID: a");
     profile->saveContactInfo(QString(), QStringLiteral(" anna@club.de "), QStringLiteral("SV Nord"), QString(), QString());
     ASSERT_TRUE(waitUntil([&] { return notices.count() == 1; }));
-    EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("Error: DatabaseException: No player found with ID: a"));
+    EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("Error: No player found with ID: a"));
     EXPECT_EQ(profile->dialog(), PlayerProfileState::Dialog::Contact);
     EXPECT_EQ(profile->details()->email(), QStringLiteral("Not set"));
 
@@ -234,7 +234,7 @@ TEST_F(ProfileTest, PinChangeChecksTheNewPinBeforeStoringIt)
     directory.writeError = QStringLiteral("DatabaseException: Failed to update PIN");
     profile->updatePin(QStringLiteral("2468"), QStringLiteral("2468"));
     ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
-    EXPECT_EQ(notices.takeFirst().at(0).toString(), QStringLiteral("Error updating PIN: DatabaseException: Failed to update PIN"));
+    EXPECT_EQ(notices.takeFirst().at(0).toString(), QStringLiteral("Error updating PIN: Failed to update PIN"));
     EXPECT_EQ(profile->dialog(), PlayerProfileState::Dialog::ChangePin);
     directory.writeError.reset();
     profile->updatePin(QStringLiteral("2468 "), QStringLiteral("2468"));

@@ -62,15 +62,28 @@ TEST(SafetyGuidelinesState, ContinueStoresTheAcceptanceAndAsksForThePlayerList)
     EXPECT_TRUE(waitUntil([&] { return settings.values.value(kAccepted).toBool(); }));
 }
 
-TEST(SafetyGuidelinesState, AFailedWriteStillLeadsToThePlayerList)
+// A write that fails is said before the player list takes the screen's place; a write that
+// succeeds says nothing.
+TEST(SafetyGuidelinesState, AFailedWriteIsSaidAndStillLeadsToThePlayerList)
 {
-    FakeShellSettings settings;
-    settings.failWrites = true;
-    SafetyGuidelinesState safety(&settings);
-    QSignalSpy replaced(&safety, &SafetyGuidelinesState::replaceWithPlayerList);
-    safety.onScroll(1000, 1000);
-    safety.setAccepted(true);
-    safety.continuePressed();
-    EXPECT_EQ(replaced.count(), 1);
-    EXPECT_FALSE(settings.values.contains(kAccepted));
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "the write fails" : "the write succeeds");
+        FakeShellSettings settings;
+        settings.failWrites = fails;
+        SafetyGuidelinesState safety(&settings);
+        QStringList order;
+        QObject::connect(&safety, &SafetyGuidelinesState::storeFailed, [&](const QString &text) { order << text; });
+        QObject::connect(&safety, &SafetyGuidelinesState::replaceWithPlayerList, [&] { order << QStringLiteral("player list"); });
+        safety.onScroll(1000, 1000);
+        safety.setAccepted(true);
+        safety.continuePressed();
+        ASSERT_TRUE(waitUntil([&] { return order.contains(QStringLiteral("player list")); }));
+        if (fails)
+            EXPECT_EQ(order, QStringList({QString::fromLatin1(SafetyGuidelinesState::kStoreFailedText), QStringLiteral("player list")}));
+        else
+            EXPECT_EQ(order, QStringList{QStringLiteral("player list")});
+        EXPECT_EQ(settings.values.contains(kAccepted), !fails);
+        safety.continuePressed();
+        EXPECT_EQ(order.count(QStringLiteral("player list")), 1) << "CONTINUE leads on once";
+    }
 }

@@ -352,7 +352,7 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(waitUntil([&] { return held.waiting(); })) << app->pageName().toStdString();
     EXPECT_EQ(app->pageName(), QStringLiteral("error"));
-    EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
+    EXPECT_EQ(app->errorMessage(), QStringLiteral("Database health check failed"));
     ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("startupErrorPage"))); }));
     EXPECT_EQ(smoke.find(QStringLiteral("startupErrorMessage"))->property("text").toString(), app->errorMessage());
 

@@ -175,7 +175,7 @@ TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRebuiltThenItsNoti
 
     ASSERT_TRUE(waitUntil([&] { return database.calls.contains(QStringLiteral("resetDatabase")); }));
     EXPECT_EQ(app->page(), MyAppState::Page::Error);
-    EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
+    EXPECT_EQ(app->errorMessage(), QStringLiteral("Database health check failed"));
     EXPECT_TRUE(console.contains(QStringLiteral("Fatal initialization error: AppDatabaseException: Database health check failed")));
     // "Retry" while the recovery runs does nothing.
     app->initializeApp();
@@ -259,7 +259,7 @@ TEST_F(StartupSequenceTest, AnUnreachableDatabaseIsNeverRecreatedAndRetryRunsAga
     auto app = start();
     ASSERT_TRUE(finished(*app));
     EXPECT_EQ(app->page(), MyAppState::Page::Error);
-    EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
+    EXPECT_EQ(app->errorMessage(), QStringLiteral("Database health check failed"));
     EXPECT_FALSE(database.calls.contains(QStringLiteral("resetDatabase")));
 
     // The other instance has gone: "Retry" runs the whole sequence again and succeeds.

@@ -48,7 +48,8 @@ Item {
         root.contactInfo.open()
     }
 
-    function showNotice(text) { calibrationNotice.show(text, false) }
+    // A notice over whatever screen is shown; `isError` (optional) shows it as a failure.
+    function showNotice(text, isError) { shellNotice.show(text, isError === true) }
 
     // Opens a screen a programme or simulation registered, by name, for `argument` (a player, a
     // result): on top of the navigator, or in the place of `over` and everything above it. The
@@ -261,5 +262,5 @@ Item {
         }
     }
 
-    Notice { id: calibrationNotice }
+    Notice { id: shellNotice }
 }

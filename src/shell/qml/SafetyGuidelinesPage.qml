@@ -6,5 +6,6 @@ SafetyGuidelinesScreen {
     id: safetyScreen
     required property MyApp shell
     safety: shell.states.createSafetyGuidelinesState(safetyScreen)
+    onStoreFailed: text => shell.showNotice(text, true)
     onContinued: shell.replace(null, "PlayerListPage")
 }

@@ -16,6 +16,8 @@ Page {
     required property SafetyGuidelinesState safety
 
     signal continued()
+    // The acceptance could not be stored: `text` says so (shown over the player list that follows).
+    signal storeFailed(string text)
 
     readonly property bool phone: Responsive.isPhone
     readonly property real outer: phone ? Responsive.tinyPadding : Responsive.mediumPadding
@@ -49,6 +51,7 @@ Page {
 
     Connections {
         target: page.safety
+        function onStoreFailed(text) { page.storeFailed(text) }
         function onReplaceWithPlayerList() { page.continued() }
     }
 
