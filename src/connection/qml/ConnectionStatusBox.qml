@@ -107,9 +107,7 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetModeTag"
-                // Not on a phone-sized window: the box has room for the name alone there (the app
-                // bar's badge shows the mode, and the box's tip on focus names it too).
-                visible: control.controls.showModeTag && !Responsive.isPhone
+                visible: control.controls.showModeTag
                 implicitWidth: tagRow.implicitWidth + Responsive.tinyPadding * 2
                 implicitHeight: tagRow.implicitHeight + Responsive.tinyPadding / 2
                 radius: Responsive.tinyPadding

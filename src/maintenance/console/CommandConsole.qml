@@ -367,7 +367,7 @@ Popup {
                 id: modeButton
                 objectName: "commandMode"
                 contentItem: MaterialIcon {
-                    name: console_.consoleState && console_.consoleState.jsonMode ? Icons.book : Icons.description
+                    name: console_.consoleState && console_.consoleState.jsonMode ? Icons.code : Icons.description
                     size: Responsive.iconSize
                     color: Colors.textDark
                 }
