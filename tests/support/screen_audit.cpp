@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace screen_audit {
 
@@ -769,6 +770,8 @@ QStringList TabWalk::findings() const
         all.append(QStringLiteral("no name on focus: ") + control);
     for (const QString &view : wholeViews)
         all.append(QStringLiteral("a Tab stop of its own before the controls it holds: ") + view);
+    for (const QString &cover : focusCovered)
+        all.append(QStringLiteral("the focus hidden: ") + cover);
     if (!wrapped)
         all.append(QStringLiteral("the Tab chain never came round: ") + stoppedBecause);
     return all;
@@ -787,6 +790,8 @@ QString TabWalk::faults() const
         text += QStringLiteral("an icon alone with no name on focus:\n  ") + unnamed.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!wholeViews.isEmpty())
         text += QStringLiteral("a Tab stop of its own before the controls it holds:\n  ") + wholeViews.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    if (!focusCovered.isEmpty())
+        text += QStringLiteral("the focus hidden under a popup:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     return text;
 }
 
@@ -863,6 +868,9 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         current = window->activeFocusItem();
         QImage next = settledPicture(window, current);
         checkRing(current);
+        for (const QString &fault : focusCoveredBy(window))
+            if (!walk.focusCovered.contains(fault))
+                walk.focusCovered.append(fault);
         if (before && before != current && cameByTab)
             checkMark(before, beforeBox, picture, next, current ? sceneBox(current) : QRectF());
         picture = std::move(next);
@@ -1089,6 +1097,81 @@ QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs)
         }
     quick_view::nextFrame(window);
     return faults;
+}
+
+} // namespace screen_audit
+
+namespace screen_audit {
+
+namespace {
+
+// Where the focus shows on the item that has it: the control's box with its shown ring, or the
+// current row of a list that holds the focus; none for a page or a view held as a whole.
+std::optional<std::pair<QQuickItem *, QRectF>> focusMarkOf(QQuickWindow *window)
+{
+    QQuickItem *focus = window->activeFocusItem();
+    if (!focus || focus == window->contentItem())
+        return std::nullopt;
+    QQuickItem *control = controlOf(focus);
+    if (!isControl(control)) {
+        auto *row = control->inherits("QQuickItemView") ? control->property("currentItem").value<QQuickItem *>() : nullptr;
+        if (!row)
+            return std::nullopt;
+        control = row;
+    }
+    QRectF box = sceneBox(control);
+    const std::function<void(const QQuickItem *)> addRings = [&](const QQuickItem *item) {
+        for (const QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == QLatin1String("focusRing"))
+                box |= sceneBox(child);
+            addRings(child);
+        }
+    };
+    addRings(control);
+    return std::pair(control, box);
+}
+
+// A popup named by its objectName and the first text it shows.
+QString describePopup(const QQuickItem *popupItem)
+{
+    QString name = popupItem->parent() && !popupItem->parent()->objectName().isEmpty() ? popupItem->parent()->objectName()
+                                                                                       : QStringLiteral("a popup");
+    for (const QQuickItem *text : popupItem->findChildren<QQuickItem *>())
+        if (text->inherits("QQuickText") && text->isVisible() && !isIconGlyph(text) && !text->property("text").toString().isEmpty())
+            return name + QStringLiteral(" '%1'").arg(text->property("text").toString().left(40));
+    const QVariant tipText = popupItem->parent() ? popupItem->parent()->property("text") : QVariant();
+    return tipText.toString().isEmpty() ? name : name + QStringLiteral(" '%1'").arg(tipText.toString().left(40));
+}
+
+} // namespace
+
+QStringList focusCoveredBy(QQuickWindow *window)
+{
+    const auto mark = focusMarkOf(window);
+    if (!mark)
+        return {};
+    const auto &[control, box] = *mark;
+    // The popups stacked over the one that holds the focus (over the page, when none does).
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    const QList<QQuickItem *> popups = popupItems(root);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < popups.size(); ++i)
+        if (popups[i]->isAncestorOf(control))
+            from = i + 1;
+    QStringList found;
+    for (qsizetype i = from; i < popups.size(); ++i) {
+        const QQuickItem *popup = popups[i];
+        if (!popup->isVisible() || popup->opacity() < 0.05 || popup->isAncestorOf(control))
+            continue;
+        if (meaningful(sceneBox(popup) & box))
+            found.append(describePopup(popup) + QStringLiteral(" is drawn over ") + describe(control)
+                         + QStringLiteral(", which has the keyboard's focus"));
+    }
+    return found;
 }
 
 } // namespace screen_audit

@@ -128,6 +128,9 @@ struct TabWalk
     // Scrolling views that take the focus as a whole, though they hold controls that Tab reaches
     // (which bring the view along as the focus moves, and pass it the scroll keys).
     QStringList wholeViews;
+    // Notices and tips drawn over the control the focus landed on, its ring hidden beneath them
+    // (`focusCoveredBy` at each stop).
+    QStringList focusCovered;
     // The focus came back to where it began; false when `maxTabs` ran out first or Tab stuck.
     bool wrapped = false;
     // Why the walk ended early, when it did.
@@ -157,5 +160,15 @@ QString focusMarkMissing(QQuickWindow *window);
 // end is named too (one on a page beside the page shown is not judged, as its texts are not).
 // Each finding is one line; the focus is left where the chain came round.
 QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs = 250);
+
+} // namespace screen_audit
+
+namespace screen_audit {
+
+// The notices, tips and other popups that do not hold the focus and are drawn over the control
+// that has it (over its focus ring, or over the list row that is current), so that the user no
+// longer sees where the focus is. Each finding is one line naming the popup and the control; empty
+// when the focus is on no control (a page or a view as a whole, whose mark is another question).
+QStringList focusCoveredBy(QQuickWindow *window);
 
 } // namespace screen_audit
