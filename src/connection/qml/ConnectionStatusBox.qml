@@ -107,7 +107,9 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetModeTag"
-                visible: control.controls.showModeTag
+                // Not on a phone-sized window: the box has room for the name alone there (the app
+                // bar's badge shows the mode, and the box's tip on focus names it too).
+                visible: control.controls.showModeTag && !Responsive.isPhone
                 implicitWidth: tagRow.implicitWidth + Responsive.tinyPadding * 2
                 implicitHeight: tagRow.implicitHeight + Responsive.tinyPadding / 2
                 radius: Responsive.tinyPadding
