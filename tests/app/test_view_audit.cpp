@@ -2364,6 +2364,32 @@ TEST_F(NoticeClearOfTheFocusTest, OnAPhoneTheSessionListsNoticeLeavesCleanEmptyU
     ASSERT_NO_FATAL_FAILURE(expectNoticeClearOfTheFocus(QStringLiteral("No empty sessions found"), QStringLiteral("cleanEmptyButton")));
 }
 
+// The tip a bar's Back shows as a screen opens on it names the button and goes, so that it does not
+// stay over the heading below the bar; Tab away and back shows it again.
+TEST_F(NoticeClearOfTheFocusTest, TheTipOfTheBackAScreenOpensOnGoesAfterAWhileAndComesBackWithTheFocus)
+{
+    picturePrefix = QStringLiteral("tip");
+    ASSERT_NO_FATAL_FAILURE(open(Screen::AnalysisDashboard, row("AnalysisDashboard")));
+    window->resize(QSize(400, 800));
+    ASSERT_TRUE(resized(window, QSize(400, 800)));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("backButton")));
+    QQuickItem *back = focused(window);
+    const auto tipShown = [&] {
+        const QList<QObject *> tips = back->findChildren<QObject *>();
+        return std::any_of(tips.cbegin(), tips.cend(), [](const QObject *tip) {
+            return tip->inherits("QQuickToolTip") && tip->property("visible").toBool() && tip->property("text").toString() == QStringLiteral("Back");
+        });
+    };
+    ASSERT_TRUE(waitUntil(tipShown)) << "Back names itself as it takes the focus";
+    EXPECT_TRUE(waitUntil([&] { return !tipShown(); }, 10000)) << "the tip stays over the screen";
+    EXPECT_EQ(focused(window), back);
+    picture(QStringLiteral("dashboard-back-rests"));
+    press(window, Qt::Key_Tab);
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(window), back);
+    EXPECT_TRUE(waitUntil(tipShown)) << "the tip comes back with the focus";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryView, ViewAuditTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 

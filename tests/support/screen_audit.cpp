@@ -662,6 +662,17 @@ bool namedByATip(QQuickWindow *window, const QQuickItem *control)
     return false;
 }
 
+// A tip of the control's own that names it for a while as it takes the focus, then goes (the
+// kit's): the sole stop of a chain, which Tab leaves where it is, showed it as the focus came.
+bool namesItselfForAWhile(const QQuickItem *control)
+{
+    const QList<QObject *> own = control->findChildren<QObject *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(own.cbegin(), own.cend(), [](const QObject *tip) {
+        return tip->inherits("QQuickToolTip") && tip->property("timeout").toInt() > 0
+            && !tip->property("text").toString().trimmed().isEmpty();
+    });
+}
+
 bool reachedBy(const QQuickItem *control, const QList<QPointer<QQuickItem>> &reached)
 {
     for (const QPointer<QQuickItem> &r : reached) {
@@ -877,7 +888,8 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (judgeAndStop)
             break;
         if (QQuickItem *control = current ? controlOf(current) : nullptr;
-            control && showsAnIconAlone(control) && !namedByATip(window, control)) {
+            control && showsAnIconAlone(control) && !namedByATip(window, control)
+            && !(current == before && namesItselfForAWhile(control))) {
             const QString fault = describe(control) + QStringLiteral(": an icon alone, with no name shown as it has the focus");
             if (!walk.unnamed.contains(fault))
                 walk.unnamed.append(fault);

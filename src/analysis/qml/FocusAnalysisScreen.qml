@@ -45,8 +45,7 @@ Page {
             ToolButton {
                 id: backButton
                 objectName: "focusBackButton"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.goBack()

@@ -58,8 +58,7 @@ Popup {
                     id: backButton
                     objectName: "consoleBack"
                     Accessible.name: "Back"
-                    ToolTip.visible: backButton.visualFocus || backButton.hovered
-                    ToolTip.text: backButton.Accessible.name
+                    PlacedToolTip { text: backButton.Accessible.name }
                     contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.iconSize; color: Colors.white }
                     onClicked: console_.close()
                     FocusRing { shown: backButton.visualFocus; inside: true }

@@ -37,8 +37,7 @@ Page {
                 objectName: "backButton"
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
-                ToolTip.visible: back.visualFocus || back.hovered
-                ToolTip.text: back.Accessible.name
+                PlacedToolTip { text: back.Accessible.name }
                 onClicked: screen.backRequested()
                 Keys.onReturnPressed: screen.backRequested()
                 Keys.onEscapePressed: screen.backRequested()
