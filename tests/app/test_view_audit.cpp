@@ -1768,7 +1768,7 @@ protected:
         // A disabled control's text may be dim: WCAG exempts what cannot be used.
         QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
         // A notice or a tip over the focused control as the view stands (the walk asks at each stop).
-        faults += screen_audit::focusCoveredBy(window);
+        faults += screen_audit::focusCoveredBy(window) + screen_audit::focusRingFaults(window);
         // Every text in view or brought there by keys (the views scrolled back as they stood).
         if (judgeKeyboardReach)
             faults += screen_audit::outOfKeyboardReach(window);

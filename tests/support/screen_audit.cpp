@@ -782,7 +782,7 @@ QStringList TabWalk::findings() const
     for (const QString &view : wholeViews)
         all.append(QStringLiteral("a Tab stop of its own before the controls it holds: ") + view);
     for (const QString &cover : focusCovered)
-        all.append(QStringLiteral("the focus hidden: ") + cover);
+        all.append(QStringLiteral("the focus mark hidden or cut: ") + cover);
     if (!wrapped)
         all.append(QStringLiteral("the Tab chain never came round: ") + stoppedBecause);
     return all;
@@ -802,7 +802,7 @@ QString TabWalk::faults() const
     if (!wholeViews.isEmpty())
         text += QStringLiteral("a Tab stop of its own before the controls it holds:\n  ") + wholeViews.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!focusCovered.isEmpty())
-        text += QStringLiteral("the focus hidden under a popup:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+        text += QStringLiteral("the focus mark hidden or cut:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     return text;
 }
 
@@ -879,7 +879,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         current = window->activeFocusItem();
         QImage next = settledPicture(window, current);
         checkRing(current);
-        for (const QString &fault : focusCoveredBy(window))
+        for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window))
             if (!walk.focusCovered.contains(fault))
                 walk.focusCovered.append(fault);
         if (before && before != current && cameByTab)
@@ -1186,4 +1186,35 @@ QStringList focusCoveredBy(QQuickWindow *window)
     return found;
 }
 
+QStringList focusRingFaults(QQuickWindow *window)
+{
+    QQuickItem *focus = window->activeFocusItem();
+    if (!focus || focus == window->contentItem())
+        return {};
+    QQuickItem *control = controlOf(focus);
+    if (!isControl(control))
+        return {};
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *child : control->findChildren<QQuickItem *>(QStringLiteral("focusRing")))
+        if (child->isVisible() && child->parentItem() == control)
+            ring = child;
+    if (!ring)
+        return {};
+    QStringList found;
+    const QRectF ringBox = sceneBox(ring);
+    QRectF shown = QRectF(QPointF(0, 0), QSizeF(window->size()));
+    for (const QQuickItem *up = ring->parentItem(); up; up = up->parentItem())
+        if (up->clip())
+            shown &= sceneBox(up);
+    if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ringBox))
+        found.append(describe(control) + QStringLiteral(": its focus ring is cut by the edge of the window or of a view round it"));
+    // A ring inside a field: its stroke (an edge and the amber) lies over the field's padding.
+    const double stroke = ring->property("stroke").toReal();
+    const bool inside = sceneBox(control).adjusted(-0.5, -0.5, 0.5, 0.5).contains(ringBox);
+    if (isTypedInto(control) && inside && control->property("leftPadding").toReal() < 2 * stroke)
+        found.append(describe(control) + QStringLiteral(": its focus ring covers the start of its text"));
+    return found;
+}
+
 } // namespace screen_audit
+
