@@ -1202,14 +1202,37 @@ QStringList focusRingFaults(QQuickWindow *window)
         return {};
     QStringList found;
     const QRectF ringBox = sceneBox(ring);
+    // Where a view scrolls, how much of the control shows at its ends (and at the window's) is a
+    // matter of how far it scrolled, not of the layout: a ring cut that way is not judged (the
+    // view brings the control into view, not its ring).
     QRectF shown = QRectF(QPointF(0, 0), QSizeF(window->size()));
-    for (const QQuickItem *up = ring->parentItem(); up; up = up->parentItem())
+    bool scrollsDown = false, scrollsAcross = false;
+    for (const QQuickItem *up = ring->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable")) {
+            scrollsDown = scrollsDown || up->property("contentHeight").toReal() > up->height() + 0.5;
+            scrollsAcross = scrollsAcross || up->property("contentWidth").toReal() > up->width() + 0.5;
+        }
         if (up->clip())
             shown &= sceneBox(up);
-    if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ringBox))
-        found.append(describe(control) + QStringLiteral(": its focus ring is cut by the edge of the window or of a view round it"));
-    // A ring inside a field: its stroke (an edge and the amber) lies over the field's padding.
+    }
+    constexpr double kFar = 1e7;
+    if (scrollsDown) {
+        shown.setTop(-kFar);
+        shown.setBottom(kFar);
+    }
+    if (scrollsAcross) {
+        shown.setLeft(-kFar);
+        shown.setRight(kFar);
+    }
+    // The ring is two strokes wide (a dark edge, then the amber): a side cut by more than one of
+    // them has lost its amber.
     const double stroke = ring->property("stroke").toReal();
+    if (!shown.adjusted(-stroke - 0.5, -stroke - 0.5, stroke + 0.5, stroke + 0.5).contains(ringBox))
+        found.append(describe(control)
+                     + QStringLiteral(": its focus ring (%1,%2 %3x%4) is cut by the edge of the window or of a view round it (%5,%6 %7x%8)")
+                           .arg(ringBox.x()).arg(ringBox.y()).arg(ringBox.width()).arg(ringBox.height())
+                           .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
+    // A ring inside a field: its stroke (an edge and the amber) lies over the field's padding.
     const bool inside = sceneBox(control).adjusted(-0.5, -0.5, 0.5, 0.5).contains(ringBox);
     if (isTypedInto(control) && inside && control->property("leftPadding").toReal() < 2 * stroke)
         found.append(describe(control) + QStringLiteral(": its focus ring covers the start of its text"));

@@ -56,7 +56,8 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                FocusRing { shown: backButton.visualFocus }
+                // Inside: the button is as tall as the bar, and a ring outside it lost its top.
+                FocusRing { shown: backButton.visualFocus; inside: true }
             }
             Label {
                 objectName: "focusAnalysisTitle"

@@ -48,7 +48,8 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                FocusRing { shown: back.visualFocus }
+                // Inside: the button is as tall as the bar, and a ring outside it lost its top.
+                FocusRing { shown: back.visualFocus; inside: true }
             }
             Label {
                 Layout.fillWidth: true

@@ -25,8 +25,8 @@ Popup {
     }
 
     // Where the control with the keyboard's focus stands in the overlay, its ring included: the
-    // notice keeps clear of it. Read as the notice opens and as the focus moves (a list's current
-    // row for a list; nothing for a page or a view that holds the focus as a whole).
+    // notice keeps clear of it. Read as the notice opens, as the focus moves and while it shows (a
+    // list's current row for a list; nothing for a page or a view that holds the focus as a whole).
     property rect focusBox: Qt.rect(0, 0, 0, 0)
     readonly property Item focusItem: focusProbe.Window.activeFocusItem
     onFocusItemChanged: notice.readFocusBox()
@@ -83,6 +83,13 @@ Popup {
 
     // An item in the window, to read the focus through.
     Item { id: focusProbe }
+    // The focused control may still be moving into place (bars sliding away) as the notice opens.
+    Timer {
+        interval: 200
+        repeat: true
+        running: notice.visible
+        onTriggered: notice.readFocusBox()
+    }
 
     Timer {
         id: hideTimer
