@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -179,6 +180,19 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
         span.write(2);
     if (QQmlProperty margin(field, QStringLiteral("Layout.rightMargin"), qmlContext(field)); margin.isValid())
         margin.write(20);
+    // The focus ring is drawn just inside the field, which draws its text from its very edge: the
+    // name starts clear of the ring, as in the application's own fields.
+    if (QQmlEngine *engine = qmlEngine(field)) {
+        try {
+            const std::unique_ptr<QObject> inset(createQmlObject(
+                *engine, QByteArrayLiteral("import QtQml\nimport Tarvex.Ui\nQtObject { readonly property real pad: 2 * Responsive.focusRingWidth + Responsive.tinyPadding / 2 }\n")));
+            const qreal pad = inset->property("pad").toReal();
+            field->setProperty("leftPadding", std::max(field->property("leftPadding").toReal(), pad));
+            field->setProperty("rightPadding", std::max(field->property("rightPadding").toReal(), pad));
+        } catch (const std::exception &error) {
+            qCWarning(lcPlatform) << "Save dialog: the file name keeps the style's padding:" << error.what();
+        }
+    }
     if (!field->findChild<NameFieldReturn *>())
         QObject::connect(field, SIGNAL(accepted()), new NameFieldReturn(field, implementation), SLOT(save()));
     new NameFieldKeeper(quickWindow, field, implementation);

@@ -1070,6 +1070,9 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogSavesAReportUnderItsSuggestedNameByRet
     QQuickItem *field = findShown(window, QStringLiteral("fileNameTextField"));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), QFileInfo(path).fileName());
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("fileNameTextField")); }));
+    // The name starts clear of the focus ring drawn just inside the field.
+    EXPECT_EQ(screen_audit::focusRingFaults(window).join(u'\n'), QString());
     QStringList buttons;
     std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
         if (item->inherits("QQuickAbstractButton") && item->isVisible())

@@ -135,6 +135,14 @@ TEST_F(HostileTextTest, MarkupInAPlayerNameAndATargetNameShowsLiterallyAndFetche
     QQuickItem *title = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (title = findShown(window, QStringLiteral("pinDialogTitle"))) != nullptr; }));
     expectLiteral(title, QStringLiteral("Enter PIN for ") + kPlayerName);
+    // A long name wraps, never cut, on a phone's width too.
+    for (const QSize size : {QSize(400, 800), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(quick_view::resized(window, size));
+        QQuickItem *label = findItem(title, QStringLiteral("dialogTitleLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return !label->property("truncated").toBool(); })) << "cut at " << size.width() << " px";
+    }
     picture(QStringLiteral("pin"));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
     type(window, QStringLiteral("4827"));

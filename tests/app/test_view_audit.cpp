@@ -1803,6 +1803,8 @@ protected:
         const screen_audit::Scene scene(window);
         // A disabled control's text may be dim: WCAG exempts what cannot be used.
         QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
+        // A notice or a tip over the focused control as the view stands (the walk asks at each stop).
+        faults += screen_audit::focusCoveredBy(window) + screen_audit::focusRingFaults(window);
         // Every text in view or brought there by keys (the views scrolled back as they stood).
         if (judgeKeyboardReach)
             faults += screen_audit::outOfKeyboardReach(window);
@@ -2382,6 +2384,100 @@ TEST_F(FocusHandedOnTest, BackFromTheSessionListAndTheAnalysisTheFocusIsOnTheirO
     press(window, Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen"), QStringLiteral("analysisDashboard")));
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("analysisButton")));
+}
+
+// A notice keeps clear of the control that has the focus, wherever that control stands: the
+// dialog's buttons at its foot, the list's + in the window's corner, a button of the session list.
+class NoticeClearOfTheFocusTest : public FocusHandedOnTest
+{
+protected:
+    // The notice (any of them) shows `text`, and no popup hides the focused control.
+    void expectNoticeClearOfTheFocus(const QString &text, const QString &control)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            const auto labels = allNamed(window, QStringLiteral("noticeText"));
+            return std::any_of(labels.cbegin(), labels.cend(), [&](const QObject *label) {
+                return label->property("visible").toBool() && label->property("text").toString() == text;
+            });
+        })) << "no notice reads " << text.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, control); }))
+            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        picture(QStringLiteral("notice-") + control);
+        const QStringList covered = screen_audit::focusCoveredBy(window);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_F(NoticeClearOfTheFocusTest, OnAPhoneTheNoticesOfAddingAPlayerLeaveTheFocusedButtonUncovered)
+{
+    picturePrefix = QStringLiteral("notice");
+    ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog, row("AddPlayerDialog")));
+    window->resize(QSize(400, 800));
+    ASSERT_TRUE(resized(window, QSize(400, 800)));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("nameField")); }));
+    type(window, QStringLiteral("Carl Dahl"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("pinField")));
+    type(window, QStringLiteral("5938"));
+    const QStringList fields = {QStringLiteral("mobileField"), QStringLiteral("emailField"), QStringLiteral("clubField"),
+                                QStringLiteral("stateField"), QStringLiteral("countryField")};
+    const QStringList values = {QStringLiteral("+49 170 7654321"), QStringLiteral("carl@club.de"), QStringLiteral("SV Nord"),
+                                QStringLiteral("Hamburg"), QStringLiteral("Germany")};
+    for (int i = 0; i < fields.size(); ++i) {
+        ASSERT_TRUE(tabTo(window, fields[i]));
+        type(window, values[i]);
+    }
+    // No date of birth: the dialog stays, its notice over the window.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(expectNoticeClearOfTheFocus(QStringLiteral("Please select a date of birth"), QStringLiteral("addPlayerConfirmButton")));
+
+    // The calendar's Return takes the day it opens on.
+    ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("dobField"), QStringLiteral("dobCalendar"), Qt::Key_Return));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("calendarGrid")); }));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("dobCalendar")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("dobField")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
+    ASSERT_NO_FATAL_FAILURE(expectNoticeClearOfTheFocus(QStringLiteral("Player added successfully"), QStringLiteral("addPlayerButton")));
+}
+
+TEST_F(NoticeClearOfTheFocusTest, OnAPhoneTheSessionListsNoticeLeavesCleanEmptyUncovered)
+{
+    picturePrefix = QStringLiteral("notice");
+    ASSERT_NO_FATAL_FAILURE(toSessionList());
+    window->resize(QSize(400, 800));
+    ASSERT_TRUE(resized(window, QSize(400, 800)));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("cleanEmptyButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(expectNoticeClearOfTheFocus(QStringLiteral("No empty sessions found"), QStringLiteral("cleanEmptyButton")));
+}
+
+// The tip a bar's Back shows as a screen opens on it names the button and goes, so that it does not
+// stay over the heading below the bar; Tab away and back shows it again.
+TEST_F(NoticeClearOfTheFocusTest, TheTipOfTheBackAScreenOpensOnGoesAfterAWhileAndComesBackWithTheFocus)
+{
+    picturePrefix = QStringLiteral("tip");
+    ASSERT_NO_FATAL_FAILURE(open(Screen::AnalysisDashboard, row("AnalysisDashboard")));
+    window->resize(QSize(400, 800));
+    ASSERT_TRUE(resized(window, QSize(400, 800)));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("backButton")));
+    QQuickItem *back = focused(window);
+    const auto tipShown = [&] {
+        const QList<QObject *> tips = back->findChildren<QObject *>();
+        return std::any_of(tips.cbegin(), tips.cend(), [](const QObject *tip) {
+            return tip->inherits("QQuickToolTip") && tip->property("visible").toBool() && tip->property("text").toString() == QStringLiteral("Back");
+        });
+    };
+    ASSERT_TRUE(waitUntil(tipShown)) << "Back names itself as it takes the focus";
+    EXPECT_TRUE(waitUntil([&] { return !tipShown(); }, 10000)) << "the tip stays over the screen";
+    EXPECT_EQ(focused(window), back);
+    picture(QStringLiteral("dashboard-back-rests"));
+    press(window, Qt::Key_Tab);
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(window), back);
+    EXPECT_TRUE(waitUntil(tipShown)) << "the tip comes back with the focus";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, ViewAuditTest, ::testing::ValuesIn(kRows),

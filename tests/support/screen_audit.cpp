@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace screen_audit {
 
@@ -661,6 +662,17 @@ bool namedByATip(QQuickWindow *window, const QQuickItem *control)
         if (tip->property("visible").toBool() && !tip->property("text").toString().trimmed().isEmpty()
             && tip->property("parent").value<QObject *>() == control)
             return true;
+// A tip of the control's own that names it for a while as it takes the focus, then goes (the
+// kit's): the sole stop of a chain, which Tab leaves where it is, showed it as the focus came.
+bool namesItselfForAWhile(const QQuickItem *control)
+{
+    const QList<QObject *> own = control->findChildren<QObject *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(own.cbegin(), own.cend(), [](const QObject *tip) {
+        return tip->inherits("QQuickToolTip") && tip->property("timeout").toInt() > 0
+            && !tip->property("text").toString().trimmed().isEmpty();
+    });
+}
+
     return false;
 }
 
@@ -769,6 +781,8 @@ QStringList TabWalk::findings() const
     for (const QString &control : unmarked)
         all.append(QStringLiteral("no visible focus mark: ") + control);
     for (const QString &control : unnamed)
+    for (const QString &cover : focusCovered)
+        all.append(QStringLiteral("the focus mark hidden or cut: ") + cover);
         all.append(QStringLiteral("no name on focus: ") + control);
     for (const QString &view : wholeViews)
         all.append(QStringLiteral("a Tab stop of its own before the controls it holds: ") + view);
@@ -787,6 +801,8 @@ QString TabWalk::faults() const
     if (!unmarked.isEmpty())
         text += QStringLiteral("reached without a visible focus mark:\n  ") + unmarked.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!unnamed.isEmpty())
+    if (!focusCovered.isEmpty())
+        text += QStringLiteral("the focus mark hidden or cut:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
         text += QStringLiteral("an icon alone with no name on focus:\n  ") + unnamed.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!wholeViews.isEmpty())
         text += QStringLiteral("a Tab stop of its own before the controls it holds:\n  ") + wholeViews.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
@@ -863,6 +879,9 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         const bool cameByTab = tab > 0;
         QTest::keyClick(window, Qt::Key_Tab);
         QCoreApplication::processEvents();
+        for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window))
+            if (!walk.focusCovered.contains(fault))
+                walk.focusCovered.append(fault);
         current = window->activeFocusItem();
         QImage next = settledPicture(window, current);
         checkRing(current);
@@ -872,7 +891,8 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (judgeAndStop)
             break;
         if (QQuickItem *control = current ? controlOf(current) : nullptr;
-            control && showsAnIconAlone(control) && !namedByATip(window, control)) {
+            control && showsAnIconAlone(control) && !namedByATip(window, control)
+            && !(current == before && namesItselfForAWhile(control))) {
             const QString fault = describe(control) + QStringLiteral(": an icon alone, with no name shown as it has the focus");
             if (!walk.unnamed.contains(fault))
                 walk.unnamed.append(fault);
@@ -1309,3 +1329,132 @@ QStringList openListFaults(QQuickWindow *window)
 }
 
 } // namespace screen_audit
+
+namespace screen_audit {
+
+namespace {
+
+// Where the focus shows on the item that has it: the control's box with its shown ring, or the
+// current row of a list that holds the focus; none for a page or a view held as a whole.
+std::optional<std::pair<QQuickItem *, QRectF>> focusMarkOf(QQuickWindow *window)
+{
+    QQuickItem *focus = window->activeFocusItem();
+    if (!focus || focus == window->contentItem())
+        return std::nullopt;
+    QQuickItem *control = controlOf(focus);
+    if (!isControl(control)) {
+        auto *row = control->inherits("QQuickItemView") ? control->property("currentItem").value<QQuickItem *>() : nullptr;
+        if (!row)
+            return std::nullopt;
+        control = row;
+    }
+    QRectF box = sceneBox(control);
+    const std::function<void(const QQuickItem *)> addRings = [&](const QQuickItem *item) {
+        for (const QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == QLatin1String("focusRing"))
+                box |= sceneBox(child);
+            addRings(child);
+        }
+    };
+    addRings(control);
+    return std::pair(control, box);
+}
+
+// A popup named by its objectName and the first text it shows.
+QString describePopup(const QQuickItem *popupItem)
+{
+    QString name = popupItem->parent() && !popupItem->parent()->objectName().isEmpty() ? popupItem->parent()->objectName()
+                                                                                       : QStringLiteral("a popup");
+    for (const QQuickItem *text : popupItem->findChildren<QQuickItem *>())
+        if (text->inherits("QQuickText") && text->isVisible() && !isIconGlyph(text) && !text->property("text").toString().isEmpty())
+            return name + QStringLiteral(" '%1'").arg(text->property("text").toString().left(40));
+    const QVariant tipText = popupItem->parent() ? popupItem->parent()->property("text") : QVariant();
+    return tipText.toString().isEmpty() ? name : name + QStringLiteral(" '%1'").arg(tipText.toString().left(40));
+}
+
+} // namespace
+
+QStringList focusCoveredBy(QQuickWindow *window)
+{
+    const auto mark = focusMarkOf(window);
+    if (!mark)
+        return {};
+    const auto &[control, box] = *mark;
+    // The popups stacked over the one that holds the focus (over the page, when none does).
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    const QList<QQuickItem *> popups = popupItems(root);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < popups.size(); ++i)
+        if (popups[i]->isAncestorOf(control))
+            from = i + 1;
+    QStringList found;
+    for (qsizetype i = from; i < popups.size(); ++i) {
+        const QQuickItem *popup = popups[i];
+        if (!popup->isVisible() || popup->opacity() < 0.05 || popup->isAncestorOf(control))
+            continue;
+        if (meaningful(sceneBox(popup) & box))
+            found.append(describePopup(popup) + QStringLiteral(" is drawn over ") + describe(control)
+                         + QStringLiteral(", which has the keyboard's focus"));
+    }
+    return found;
+}
+
+QStringList focusRingFaults(QQuickWindow *window)
+{
+    QQuickItem *focus = window->activeFocusItem();
+    if (!focus || focus == window->contentItem())
+        return {};
+    QQuickItem *control = controlOf(focus);
+    if (!isControl(control))
+        return {};
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *child : control->findChildren<QQuickItem *>(QStringLiteral("focusRing")))
+        if (child->isVisible() && child->parentItem() == control)
+            ring = child;
+    if (!ring)
+        return {};
+    QStringList found;
+    const QRectF ringBox = sceneBox(ring);
+    // Where a view scrolls, how much of the control shows at its ends (and at the window's) is a
+    // matter of how far it scrolled, not of the layout: a ring cut that way is not judged (the
+    // view brings the control into view, not its ring).
+    QRectF shown = QRectF(QPointF(0, 0), QSizeF(window->size()));
+    bool scrollsDown = false, scrollsAcross = false;
+    for (const QQuickItem *up = ring->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable")) {
+            scrollsDown = scrollsDown || up->property("contentHeight").toReal() > up->height() + 0.5;
+            scrollsAcross = scrollsAcross || up->property("contentWidth").toReal() > up->width() + 0.5;
+        }
+        if (up->clip())
+            shown &= sceneBox(up);
+    }
+    constexpr double kFar = 1e7;
+    if (scrollsDown) {
+        shown.setTop(-kFar);
+        shown.setBottom(kFar);
+    }
+    if (scrollsAcross) {
+        shown.setLeft(-kFar);
+        shown.setRight(kFar);
+    }
+    // The ring is two strokes wide (a dark edge, then the amber): a side cut by more than one of
+    // them has lost its amber.
+    const double stroke = ring->property("stroke").toReal();
+    if (!shown.adjusted(-stroke - 0.5, -stroke - 0.5, stroke + 0.5, stroke + 0.5).contains(ringBox))
+        found.append(describe(control)
+                     + QStringLiteral(": its focus ring (%1,%2 %3x%4) is cut by the edge of the window or of a view round it (%5,%6 %7x%8)")
+                           .arg(ringBox.x()).arg(ringBox.y()).arg(ringBox.width()).arg(ringBox.height())
+                           .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
+    // A ring inside a field: its stroke (an edge and the amber) lies over the field's padding.
+    const bool inside = sceneBox(control).adjusted(-0.5, -0.5, 0.5, 0.5).contains(ringBox);
+    if (isTypedInto(control) && inside && control->property("leftPadding").toReal() < 2 * stroke)
+        found.append(describe(control) + QStringLiteral(": its focus ring covers the start of its text"));
+    return found;
+}
+
+} // namespace screen_audit
+

@@ -128,6 +128,9 @@ struct TabWalk
     // Scrolling views that take the focus as a whole, though they hold controls that Tab reaches
     // (which bring the view along as the focus moves, and pass it the scroll keys).
     QStringList wholeViews;
+    // Notices and tips drawn over the control the focus landed on, its ring hidden beneath them,
+    // and rings cut or drawn over a field's text (`focusCoveredBy`, `focusRingFaults` at each stop).
+    QStringList focusCovered;
     // The focus came back to where it began; false when `maxTabs` ran out first or Tab stuck.
     bool wrapped = false;
     // Why the walk ended early, when it did.
@@ -173,5 +176,20 @@ QString focusOnNoControl(QQuickWindow *window);
 // a control); the pointer on another row lights no second one; its texts read at AA; Escape
 // leaves the focus on the box. Each finding is one line; the boxes keep their values.
 QStringList openListFaults(QQuickWindow *window);
+
+} // namespace screen_audit
+
+namespace screen_audit {
+
+// The notices, tips and other popups that do not hold the focus and are drawn over the control
+// that has it (over its focus ring, or over the list row that is current), so that the user no
+// longer sees where the focus is. Each finding is one line naming the popup and the control; empty
+// when the focus is on no control (a page or a view as a whole, whose mark is another question).
+QStringList focusCoveredBy(QQuickWindow *window);
+
+// What is wrong with the focus ring of the control that has the focus: cut by the window's edge or
+// by a view that clips it (a bar's button as tall as its bar), or drawn inside a text field over
+// the start of its text (a field that draws from its very edge).
+QStringList focusRingFaults(QQuickWindow *window);
 
 } // namespace screen_audit

@@ -90,8 +90,7 @@ Page {
                 Material.foreground: Colors.white
                 onClicked: page.back()
                 Accessible.name: "Back"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 FocusRing { shown: backButton.visualFocus }
             }
             Image {

@@ -45,8 +45,7 @@ Page {
             ToolButton {
                 id: backButton
                 objectName: "focusBackButton"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.goBack()
@@ -57,7 +56,8 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                FocusRing { shown: backButton.visualFocus }
+                // Inside: the button is as tall as the bar, and a ring outside it lost its top.
+                FocusRing { shown: backButton.visualFocus; inside: true }
             }
             Label {
                 objectName: "focusAnalysisTitle"

@@ -37,8 +37,7 @@ Page {
             ToolButton {
                 id: backButton
                 objectName: "historyBackButton"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.goBack()
@@ -49,7 +48,8 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                FocusRing { shown: backButton.visualFocus }
+                // Inside: the bar's buttons are as tall as the bar, and a ring outside lost its top.
+                FocusRing { shown: backButton.visualFocus; inside: true }
             }
             Label {
                 Layout.fillWidth: true
@@ -76,7 +76,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                FocusRing { shown: overlayButton.visualFocus }
+                FocusRing { shown: overlayButton.visualFocus; inside: true }
             }
         }
     }

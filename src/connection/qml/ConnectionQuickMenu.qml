@@ -132,7 +132,8 @@ Popup {
                     Layout.fillWidth: true
                     text: menu.controls.quickTitle
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    // Read whole: a long lane name wraps.
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     color: Colors.white
                     font.weight: Font.DemiBold
                     font.pixelSize: Responsive.bodySize

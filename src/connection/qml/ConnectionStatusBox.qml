@@ -68,12 +68,18 @@ ColumnLayout {
             onTriggered: statusBox.pulse = statusBox.pulseAt(Date.now() - startedAt)
         }
 
-        RowLayout {
+        // The network-mode tag follows the text; on a phone-sized window it stands under the text,
+        // as beside it the box ran past the window's edge.
+        GridLayout {
             id: statusRow
+            readonly property bool tagUnder: Responsive.isPhone
             anchors.centerIn: parent
             width: Math.min(implicitWidth, statusBox.width - 2 * Responsive.smallPadding)
-            spacing: Responsive.tinyPadding
+            columnSpacing: Responsive.tinyPadding
+            rowSpacing: 0
             BusyIndicator {
+                Layout.row: 0
+                Layout.column: 0
                 visible: control.controls.boxState === ConnectionControls.Connecting && !control.controls.receiving
                 running: visible
                 Layout.preferredWidth: Responsive.smallIconSize
@@ -81,6 +87,8 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetDataDot"
+                Layout.row: 0
+                Layout.column: 1
                 visible: control.controls.receiving && !statusBox.linkDown
                 Layout.preferredWidth: Responsive.tinyPadding * 1.5
                 Layout.preferredHeight: Responsive.tinyPadding * 1.5
@@ -90,6 +98,8 @@ ColumnLayout {
             Label {
                 id: statusText
                 objectName: "targetStatusText"
+                Layout.row: 0
+                Layout.column: 2
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 // A narrow box keeps the name's first letters; the whole name shows in a tip while
@@ -107,9 +117,11 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetModeTag"
-                // Not on a phone-sized window: the box has room for the name alone there (the app
-                // bar's badge shows the mode, and the box's tip on focus names it too).
-                visible: control.controls.showModeTag && !Responsive.isPhone
+                Layout.row: statusRow.tagUnder ? 1 : 0
+                Layout.column: statusRow.tagUnder ? 0 : 3
+                Layout.columnSpan: statusRow.tagUnder ? 3 : 1
+                Layout.alignment: Qt.AlignHCenter
+                visible: control.controls.showModeTag
                 implicitWidth: tagRow.implicitWidth + Responsive.tinyPadding * 2
                 implicitHeight: tagRow.implicitHeight + Responsive.tinyPadding / 2
                 radius: Responsive.tinyPadding

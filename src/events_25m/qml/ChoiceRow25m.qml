@@ -25,8 +25,10 @@ AbstractButton {
         border.color: row.selected ? row.accent : "transparent"
         border.width: row.selected ? 2 : 0
     }
+    // Inside: the rows are as wide as the dialog's scrolling body, which would cut a ring outside.
     FocusRing {
         shown: row.visualFocus
+        inside: true
         targetRadius: 0.5 * Responsive.cardRadius
     }
 

@@ -99,8 +99,8 @@ Dialog {
                 id: closeButton
                 objectName: "cortivaScanClose"
                 Accessible.name: "Close"
-                // Beside it: a tip above or below would cover the dialog's heading.
-                PlacedToolTip { side: Qt.AlignLeft; text: closeButton.Accessible.name }
+                // Below it: beside it, the tip covered the dialog's title on a narrow window.
+                PlacedToolTip { text: closeButton.Accessible.name }
                 FocusRing { shown: closeButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.close

@@ -58,8 +58,7 @@ Popup {
                     id: backButton
                     objectName: "consoleBack"
                     Accessible.name: "Back"
-                    ToolTip.visible: backButton.visualFocus || backButton.hovered
-                    ToolTip.text: backButton.Accessible.name
+                    PlacedToolTip { text: backButton.Accessible.name }
                     contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.iconSize; color: Colors.white }
                     onClicked: console_.close()
                     FocusRing { shown: backButton.visualFocus; inside: true }
@@ -367,7 +366,7 @@ Popup {
                 id: modeButton
                 objectName: "commandMode"
                 contentItem: MaterialIcon {
-                    name: console_.consoleState && console_.consoleState.jsonMode ? Icons.book : Icons.description
+                    name: console_.consoleState && console_.consoleState.jsonMode ? Icons.code : Icons.description
                     size: Responsive.iconSize
                     color: Colors.textDark
                 }

@@ -56,9 +56,12 @@ Drawer {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
+            // Clear of the view's sides by the reach of a focus ring drawn outside its control
+            // (the sliders'), which the view would cut.
             ColumnLayout {
                 id: column
-                width: parent.width
+                x: 2 * Responsive.focusRingWidth
+                width: parent.width - 4 * Responsive.focusRingWidth
                 spacing: Responsive.smallPadding
                 Label {
                     text: "Paper Controls"

@@ -21,7 +21,8 @@ AbstractButton {
     // The window classes decide the sizes (phone-sized: shortest side below 600).
     readonly property bool phone: Responsive.isPhone
     readonly property bool desktop: Responsive.isDesktop
-    readonly property int lines: card.phone ? 1 : 2
+    // A title takes two lines where it needs them ("Tarvex Academy" on a phone's narrow card).
+    readonly property int lines: 2
     // Each of the subtitle's two lines may take up to three rows on a narrow card (a phone's
     // too: its cards scroll sideways, and the card grows to show the whole subtitle).
     readonly property int subtitleRows: 6

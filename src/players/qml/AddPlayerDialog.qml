@@ -128,10 +128,12 @@ Dialog {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { id: scrollBar }
 
-        // Clear of the scroll bar at its right.
+        // Clear of the scroll bar at its right, and of the view's sides by the reach of a focus
+        // ring drawn outside its control (the event box's), which the view would cut.
         ColumnLayout {
             id: column
-            width: flick.width - scrollBar.width
+            x: 2 * Responsive.focusRingWidth
+            width: flick.width - scrollBar.width - 4 * Responsive.focusRingWidth
             spacing: Responsive.smallPadding
 
             Label {

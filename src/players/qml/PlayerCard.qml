@@ -56,8 +56,8 @@ ItemDelegate {
         Layout.preferredWidth: Responsive.isPhone ? Responsive.smallIconSize * 1.6 : implicitWidth
         focusPolicy: Qt.StrongFocus
         Accessible.name: cardButton.tip
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.text: cardButton.tip
+        // Below the button: above it, the first card's tip covered the tool bar.
+        PlacedToolTip { text: cardButton.tip }
         onClicked: cardButton.activated()
         Keys.onReturnPressed: cardButton.activated()
         contentItem: MaterialIcon {

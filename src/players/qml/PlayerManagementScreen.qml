@@ -109,7 +109,8 @@ Page {
             border.width: 1
             border.color: Colors.grey500
         }
-        FocusRing { shown: framed.visualFocus; targetRadius: Responsive.cardRadius / 2 }
+        // Inside: the button is as tall as the bar, and a ring outside it lost its top.
+        FocusRing { shown: framed.visualFocus; inside: true; targetRadius: Responsive.cardRadius / 2 }
         contentItem: RowLayout {
             spacing: Responsive.tinyPadding
             MaterialIcon {

@@ -43,8 +43,7 @@ Page {
                 id: backButton
                 objectName: "profileBackButton"
                 Accessible.name: "Back"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 onClicked: screen.backRequested()
                 contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.smallIconSize; color: Colors.white; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 FocusRing { shown: backButton.visualFocus; inside: true }

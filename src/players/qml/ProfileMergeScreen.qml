@@ -34,8 +34,7 @@ Page {
             ToolButton {
                 id: back
                 objectName: "mergeBackButton"
-                ToolTip.visible: back.visualFocus || back.hovered
-                ToolTip.text: back.Accessible.name
+                PlacedToolTip { text: back.Accessible.name }
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.backRequested()

@@ -37,8 +37,7 @@ Page {
                 objectName: "backButton"
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
-                ToolTip.visible: back.visualFocus || back.hovered
-                ToolTip.text: back.Accessible.name
+                PlacedToolTip { text: back.Accessible.name }
                 onClicked: screen.backRequested()
                 Keys.onReturnPressed: screen.backRequested()
                 Keys.onEscapePressed: screen.backRequested()
@@ -49,7 +48,8 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                FocusRing { shown: back.visualFocus }
+                // Inside: the button is as tall as the bar, and a ring outside it lost its top.
+                FocusRing { shown: back.visualFocus; inside: true }
             }
             Label {
                 Layout.fillWidth: true

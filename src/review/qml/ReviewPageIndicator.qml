@@ -32,7 +32,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        FocusRing { shown: arrow.visualFocus }
+        // Inside: at the window's foot a ring outside the button lost its lower side.
+        FocusRing { shown: arrow.visualFocus; inside: true }
     }
 
     RowLayout {

@@ -76,7 +76,8 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        FocusRing { shown: barButton.visualFocus }
+        // Inside the button: the bar is as tall as the button, and a ring outside lost its top.
+        FocusRing { shown: barButton.visualFocus; inside: true }
     }
 
     header: ToolBar {

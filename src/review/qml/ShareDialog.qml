@@ -75,7 +75,7 @@ Dialog {
                         Layout.fillWidth: true
                         text: entry.modelData.label
                         font.pixelSize: Responsive.bodySize
-                        elide: Text.ElideRight
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     }
                 }
                 FocusRing { shown: entry.visualFocus }

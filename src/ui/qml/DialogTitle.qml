@@ -5,7 +5,7 @@ import Tarvex.Ui
 // A Dialog's title read as plain text. The title label a Dialog makes for itself renders markup,
 // so a dialog whose title comes from data (a player's name) takes this header instead:
 //   header: DialogTitle { text: dialog.title }
-// A long title takes a second line before it is cut, so its height follows its width. The dialog
+// A long title wraps, never cut, so its height follows its width. The dialog
 // learns that height a turn after the label has laid itself out, never inside the resize that
 // changed the width: there a new height resizes the dialog again, which sets the width of its
 // wrapping text once more while the dialog's own size binding is still running (Qt reports that
@@ -31,11 +31,11 @@ Item {
 
     Label {
         id: label
+        objectName: "dialogTitleLabel"
         width: title.width
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Label.ElideRight
+        // Read whole: a long name (one word too) takes the lines it needs.
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         padding: Responsive.largePadding
         bottomPadding: 0
         font.bold: true

@@ -13,6 +13,7 @@ QtObject {
     readonly property string chevronLeft: "\ue5cb"
     readonly property string chevronRight: "\ue5cc"
     readonly property string cleaningServices: "\uf0ff"
+    readonly property string code: "\ue86f"
     readonly property string close: "\ue5cd"
     readonly property string contentCopy: "\ue14d"
     readonly property string deleteIcon: "\ue872"

@@ -15,6 +15,11 @@ TextField {
     // The corner radius of the field's own ground, which the ring follows.
     property real ringRadius: 2
 
+    // The style draws the text from the field's very edge: the ring drawn inside would cover its
+    // first letter, so the text starts clear of it (a field that pads itself keeps its own).
+    leftPadding: field.ringInside ? 2 * Responsive.focusRingWidth + Responsive.tinyPadding / 2 : 0
+    rightPadding: field.ringInside ? 2 * Responsive.focusRingWidth + Responsive.tinyPadding / 2 : 0
+
     placeholderTextColor: Material.theme === Material.Dark ? Colors.white70 : Colors.grey600
 
     FocusRing { shown: field.activeFocus; inside: field.ringInside; targetRadius: field.ringRadius }

@@ -3,13 +3,16 @@ import QtQuick.Controls
 import Tarvex.Ui
 
 // The short notice at the bottom of a screen: white text on dark grey, or on red for an error,
-// for four seconds unless told otherwise. A new notice replaces the one shown.
+// for four seconds unless told otherwise. A new notice replaces the one shown. It never covers the
+// control that has the keyboard's focus (it moves to the head of the screen, or beside it).
 Popup {
     id: notice
     objectName: "notice"
 
     property string text
     property bool isError: false
+    // The text's colour, for a notice drawn on a lighter fill of its own.
+    property color ink: Colors.white
     // What the screen keeps at its foot that the notice must leave uncovered (a bar of controls).
     property real bottomClearance: 0
 
@@ -21,9 +24,45 @@ Popup {
         notice.open()
     }
 
+    // Where the control with the keyboard's focus stands in the overlay, its ring included: the
+    // notice keeps clear of it. Read as the notice opens, as the focus moves and while it shows (a
+    // list's current row for a list; nothing for a page or a view that holds the focus as a whole).
+    property rect focusBox: Qt.rect(0, 0, 0, 0)
+    readonly property Item focusItem: focusProbe.Window.activeFocusItem
+    onFocusItemChanged: notice.readFocusBox()
+    onAboutToShow: notice.readFocusBox()
+
+    function readFocusBox() {
+        let item = notice.focusItem
+        const list = item as ListView
+        if (list && list.currentItem)
+            item = list.currentItem
+        if (!item || !notice.parent || item.height > notice.parent.height / 2) {
+            notice.focusBox = Qt.rect(0, 0, 0, 0)
+            return
+        }
+        const ring = 2 * Responsive.focusRingWidth
+        const box = item.mapToItem(notice.parent, 0, 0, item.width, item.height)
+        notice.focusBox = Qt.rect(box.x - ring, box.y - ring, box.width + 2 * ring, box.height + 2 * ring)
+    }
+    function clearOfFocus(top: real): bool {
+        const b = notice.focusBox
+        return b.width <= 0 || top >= b.y + b.height || top + notice.height <= b.y
+               || notice.x >= b.x + b.width || notice.x + notice.width <= b.x
+    }
+
+    // At the foot of the screen; at its head where the focused control stands at the foot; just
+    // above or below that control where it stands at both.
+    readonly property real footY: parent ? parent.height - height - Responsive.mediumPadding - bottomClearance : 0
+    readonly property real headY: Responsive.mediumPadding
+
     parent: Overlay.overlay
     x: (parent ? parent.width - width : 0) / 2
-    y: parent ? parent.height - height - Responsive.mediumPadding - bottomClearance : 0
+    y: notice.clearOfFocus(notice.footY) ? notice.footY
+       : notice.clearOfFocus(notice.headY) ? notice.headY
+       : notice.focusBox.y - notice.height - Responsive.tinyPadding >= notice.headY
+         ? notice.focusBox.y - notice.height - Responsive.tinyPadding
+         : notice.focusBox.y + notice.focusBox.height + Responsive.tinyPadding
     width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 5)
     padding: Responsive.smallPadding
     closePolicy: Popup.NoAutoClose
@@ -37,9 +76,19 @@ Popup {
         objectName: "noticeText"
         textFormat: Text.PlainText
         text: notice.text
-        color: Colors.white
+        color: notice.ink
         wrapMode: Text.Wrap
         font.pixelSize: Responsive.bodySize
+    }
+
+    // An item in the window, to read the focus through.
+    Item { id: focusProbe }
+    // The focused control may still be moving into place (bars sliding away) as the notice opens.
+    Timer {
+        interval: 200
+        repeat: true
+        running: notice.visible
+        onTriggered: notice.readFocusBox()
     }
 
     Timer {

@@ -150,7 +150,8 @@ ScrollView {
                 flat: true
                 text: "Reset to Factory"
                 palette.buttonText: Colors.danger
-                FocusRing { shown: resetButton.visualFocus }
+                // Inside: the button is as wide as the scrolling step, which would cut a ring outside.
+                FocusRing { shown: resetButton.visualFocus; inside: true }
                 onClicked: step.resetRequested()
             }
         }

@@ -55,8 +55,7 @@ Page {
                 id: backButton
                 objectName: "calibrationBackButton"
                 Accessible.name: "Back"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 FocusRing { shown: backButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.arrowBack

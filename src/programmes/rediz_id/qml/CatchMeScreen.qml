@@ -35,7 +35,7 @@ ProgrammeStageFrame {
             spacing: Responsive.smallPadding
             RowLayout {
                 spacing: Responsive.smallPadding
-                MaterialIcon { name: Icons.trendingUp; size: 1.5 * Responsive.iconSize; color: welcomeCard.tint }
+                MaterialIcon { name: Icons.speed; size: 1.5 * Responsive.iconSize; color: welcomeCard.tint }
                 Label {
                     Layout.fillWidth: true
                     text: "Rediz Id If You Can"

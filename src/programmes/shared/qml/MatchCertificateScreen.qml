@@ -31,8 +31,7 @@ Page {
             ToolButton {
                 id: backButton
                 objectName: "matchCertificateBackButton"
-                ToolTip.visible: backButton.visualFocus || backButton.hovered
-                ToolTip.text: backButton.Accessible.name
+                PlacedToolTip { text: backButton.Accessible.name }
                 Accessible.name: "Back"
                 KeyNavigation.tab: flick
                 KeyNavigation.backtab: shareButton
