@@ -662,6 +662,9 @@ bool namedByATip(QQuickWindow *window, const QQuickItem *control)
         if (tip->property("visible").toBool() && !tip->property("text").toString().trimmed().isEmpty()
             && tip->property("parent").value<QObject *>() == control)
             return true;
+    return false;
+}
+
 // A tip of the control's own that names it for a while as it takes the focus, then goes (the
 // kit's): the sole stop of a chain, which Tab leaves where it is, showed it as the focus came.
 bool namesItselfForAWhile(const QQuickItem *control)
@@ -671,9 +674,6 @@ bool namesItselfForAWhile(const QQuickItem *control)
         return tip->inherits("QQuickToolTip") && tip->property("timeout").toInt() > 0
             && !tip->property("text").toString().trimmed().isEmpty();
     });
-}
-
-    return false;
 }
 
 bool reachedBy(const QQuickItem *control, const QList<QPointer<QQuickItem>> &reached)
@@ -781,11 +781,11 @@ QStringList TabWalk::findings() const
     for (const QString &control : unmarked)
         all.append(QStringLiteral("no visible focus mark: ") + control);
     for (const QString &control : unnamed)
-    for (const QString &cover : focusCovered)
-        all.append(QStringLiteral("the focus mark hidden or cut: ") + cover);
         all.append(QStringLiteral("no name on focus: ") + control);
     for (const QString &view : wholeViews)
         all.append(QStringLiteral("a Tab stop of its own before the controls it holds: ") + view);
+    for (const QString &cover : focusCovered)
+        all.append(QStringLiteral("the focus mark hidden or cut: ") + cover);
     if (!wrapped)
         all.append(QStringLiteral("the Tab chain never came round: ") + stoppedBecause);
     return all;
@@ -801,11 +801,11 @@ QString TabWalk::faults() const
     if (!unmarked.isEmpty())
         text += QStringLiteral("reached without a visible focus mark:\n  ") + unmarked.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!unnamed.isEmpty())
-    if (!focusCovered.isEmpty())
-        text += QStringLiteral("the focus mark hidden or cut:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
         text += QStringLiteral("an icon alone with no name on focus:\n  ") + unnamed.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!wholeViews.isEmpty())
         text += QStringLiteral("a Tab stop of its own before the controls it holds:\n  ") + wholeViews.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    if (!focusCovered.isEmpty())
+        text += QStringLiteral("the focus mark hidden or cut:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     return text;
 }
 
@@ -879,12 +879,12 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         const bool cameByTab = tab > 0;
         QTest::keyClick(window, Qt::Key_Tab);
         QCoreApplication::processEvents();
-        for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window))
-            if (!walk.focusCovered.contains(fault))
-                walk.focusCovered.append(fault);
         current = window->activeFocusItem();
         QImage next = settledPicture(window, current);
         checkRing(current);
+        for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window))
+            if (!walk.focusCovered.contains(fault))
+                walk.focusCovered.append(fault);
         if (before && before != current && cameByTab)
             checkMark(before, beforeBox, picture, next, current ? sceneBox(current) : QRectF());
         picture = std::move(next);
