@@ -1,8 +1,10 @@
 #include "review/review_exports.h"
 
+#include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/one_showing.h"
+#include "data/write_fault.h"
 #include "reports/pdf_saver.h"
 #include "review/pie_chart_report.h"
 #include "review/quick_page_capture.h"
@@ -23,16 +25,12 @@ static_assert(int(ReviewExports::NoticeTone::Error) == int(SessionResumeState::N
 
 namespace {
 
-// How an error reads in a notice: "Exception: " and the message it was raised with.
+// How an error reads in a notice: what failed and, in plain words, why; the error's own text
+// (its class name among it) goes to the log.
 QString errorNotice(const QString &prefix, std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return prefix + QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-        return prefix + GuardedZone::errorText(error);
-    }
+    AppLogger::logError(prefix + GuardedZone::errorText(error), QStringLiteral("ReviewExports"));
+    return prefix + plainErrorText(error);
 }
 
 } // namespace

@@ -206,7 +206,7 @@ TEST_F(CsvExportActionTest, ASaveWritesTheFileAndOpensItsDialogACancelWritesNoth
     chooser.answer = folder.filePath(QStringLiteral("no-such-folder/session.csv"));
     run();
     EXPECT_EQ(notices.last().second, Tone::Error);
-    EXPECT_TRUE(notices.last().first.startsWith(QStringLiteral("Error exporting CSV: Exception: Could not write")))
+    EXPECT_TRUE(notices.last().first.startsWith(QStringLiteral("Error exporting CSV: Could not write")))
         << notices.last().first.toStdString();
     EXPECT_TRUE(exports->csvSavedPath().isEmpty());
 }

@@ -309,10 +309,10 @@ TEST_F(PagedViewTest, TheReviewsShareCapturesTheViewItWasHanded)
 
     // Not yet shown: nothing to capture, and the share says so.
     ASSERT_TRUE(shareAs(ReviewExports::ShareChoice::General));
-    EXPECT_EQ(notices.last(), QStringLiteral("Error sharing: Exception: Failed to capture the review: it is not shown"));
+    EXPECT_EQ(notices.last(), QStringLiteral("Error sharing: Failed to capture the review: it is not shown"));
     exports.attachPages(nullptr, pages);
     ASSERT_TRUE(shareAs(ReviewExports::ShareChoice::Image));
-    EXPECT_EQ(notices.last(), QStringLiteral("Error sharing: Exception: Failed to capture the review: it is not shown"));
+    EXPECT_EQ(notices.last(), QStringLiteral("Error sharing: Failed to capture the review: it is not shown"));
     EXPECT_TRUE(sheet.shared.isEmpty());
 
     // Handed the view: the page on show as a picture at three times its size.

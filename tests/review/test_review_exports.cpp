@@ -114,10 +114,10 @@ TEST_F(ReviewExportsTest, AFailedSaveIsToldWithItsMessage)
     chooser.failure = QStringLiteral("The dialog could not be shown");
     run(exports->runExportPdf());
     ASSERT_EQ(notices.size(), 2);
-    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error generating PDF: Exception: The dialog could not be shown"), Tone::Error));
+    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error generating PDF: The dialog could not be shown"), Tone::Error));
     notices.clear();
     run(exports->runExportPieChartPdf());
-    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error generating pie chart PDF: Exception: The dialog could not be shown"), Tone::Error));
+    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error generating pie chart PDF: The dialog could not be shown"), Tone::Error));
 }
 
 TEST_F(ReviewExportsTest, AReviewClosedWhileTheReportIsBuiltHearsNothingMore)
@@ -198,15 +198,15 @@ TEST_F(ReviewExportsTest, InstagramAndFailedCapturesEndInTheShareErrorNotice)
     // Every page was captured before the refusal.
     EXPECT_EQ(pages.moves.size(), 2);
     EXPECT_EQ(notices.last(),
-              Notice(QStringLiteral("Error sharing: Exception: Instagram sharing is only supported on mobile platforms"), Tone::Error));
+              Notice(QStringLiteral("Error sharing: Instagram sharing is only supported on mobile platforms"), Tone::Error));
 
     notices.clear();
     pages.pictures.clear();
     run(exports->runShare(), int(ReviewExports::ShareChoice::General));
-    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error sharing: Exception: Failed to generate PDF"), Tone::Error));
+    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error sharing: Failed to generate PDF"), Tone::Error));
     notices.clear();
     run(exports->runShare(), int(ReviewExports::ShareChoice::Image));
-    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error sharing: Exception: Failed to capture image"), Tone::Error));
+    EXPECT_EQ(notices.last(), Notice(QStringLiteral("Error sharing: Failed to capture image"), Tone::Error));
     EXPECT_TRUE(sheet.shared.isEmpty());
 }
 

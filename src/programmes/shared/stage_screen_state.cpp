@@ -1,7 +1,9 @@
 #include "programmes/shared/stage_screen_state.h"
 
+#include "core/app_logger.h"
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
+#include "data/write_fault.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
 ProgrammeStageScreenState::ProgrammeStageScreenState(Player player, MatchMode mode, std::optional<int> totalShots,
@@ -39,7 +41,8 @@ QCoro::Task<> ProgrammeStageScreenState::run()
     } catch (const std::exception &e) {
         if (!*alive)
             co_return;
-        m_errorMessage = errorPrefix() + QString::fromUtf8(e.what());
+        AppLogger::logError(errorPrefix() + QString::fromUtf8(e.what()), QStringLiteral("Programme"));
+        m_errorMessage = errorPrefix() + plainErrorText(std::current_exception());
     }
     m_loading = false;
     emit loadedChanged();

@@ -1,5 +1,7 @@
 #include "simulations/shared/simulation_setup_state.h"
 
+#include "core/app_logger.h"
+#include "data/write_fault.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/simulation_match.h"
@@ -27,7 +29,8 @@ QCoro::Task<> SimulationSetupState::loadData()
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        loadFailed(QString::fromUtf8(e.what()));
+        AppLogger::logError(QString::fromUtf8(e.what()), QStringLiteral("Simulation"));
+        loadFailed(plainErrorText(std::current_exception()));
     }
     m_loading = false;
     emit loadingChanged();
