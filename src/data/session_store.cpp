@@ -229,8 +229,10 @@ SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, con
         written = SessionRows::writeWhole(db, session, event);
     // A complete session's totals and event figures follow what is stored of it: the completion
     // may have been recorded before the save that holds the match's last shot, or have failed (a
-    // full disk) while this save, tried again, now stores the session complete.
-    if (completeOfPlayer && statusBefore != QLatin1String("complete"))
+    // full disk) while this save, tried again, now stores the session complete. Only a stored
+    // session that was in progress is counted here: one first written complete comes whole (a
+    // history's rows), with totals that are not this save's to add.
+    if (completeOfPlayer && !statusBefore.isEmpty() && statusBefore != QLatin1String("complete"))
         countCompletionOnWorker(db, session.id, session.playerId, session.totalDecimalScore, statusBefore);
     else if (completeOfPlayer && event)
         PlayerStore::updateEventStatsOnWorker(db, session.playerId, *event);
