@@ -4,16 +4,34 @@
 
 #include <algorithm>
 
+int CountedRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+int CountedRowsModel::resizeRows(int count, int changedFrom, int role)
+{
+    const int old = m_count;
+    const int kept = std::min(old, count);
+    if (changedFrom < kept)
+        emit dataChanged(index(std::max(changedFrom, 0)), index(kept - 1), {role});
+    if (count > old) {
+        beginInsertRows({}, old, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < old) {
+        beginRemoveRows({}, count, old - 1);
+        m_count = count;
+        endRemoveRows();
+    }
+    return old;
+}
+
 // --- A block ---------------------------------------------------------------------------------
 
 SightingCellBlock::SightingCellBlock(const SightingCellsModel &cells, int first, QObject *parent)
-    : QAbstractListModel(parent), m_cells(cells), m_first(first)
+    : CountedRowsModel(parent), m_cells(cells), m_first(first)
 {
-}
-
-int SightingCellBlock::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_count;
 }
 
 QVariant SightingCellBlock::data(const QModelIndex &index, int role) const
@@ -34,19 +52,7 @@ QHash<int, QByteArray> SightingCellBlock::roleNames() const
 
 void SightingCellBlock::setCount(int count, int changedFrom)
 {
-    const int old = m_count;
-    const int kept = std::min(old, count);
-    if (changedFrom < kept)
-        emit dataChanged(index(std::max(changedFrom, 0)), index(kept - 1), {CellRole});
-    if (count > old) {
-        beginInsertRows({}, old, count - 1);
-        m_count = count;
-        endInsertRows();
-    } else if (count < old) {
-        beginRemoveRows({}, count, old - 1);
-        m_count = count;
-        endRemoveRows();
-    }
+    resizeRows(count, changedFrom, CellRole);
 }
 
 void SightingCellBlock::cellChanged(int row)
@@ -118,16 +124,11 @@ private:
 // --- The cells ---------------------------------------------------------------------------------
 
 SightingCellsModel::SightingCellsModel(const SeriesGridModel &grid, QObject *parent)
-    : QAbstractListModel(parent), m_grid(grid), m_blocks(std::make_unique<Blocks>(*this))
+    : CountedRowsModel(parent), m_grid(grid), m_blocks(std::make_unique<Blocks>(*this))
 {
 }
 
 SightingCellsModel::~SightingCellsModel() = default;
-
-int SightingCellsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_count;
-}
 
 QVariant SightingCellsModel::data(const QModelIndex &index, int role) const
 {
@@ -153,20 +154,8 @@ void SightingCellsModel::updateBlocks(int changedFrom)
 
 void SightingCellsModel::setShotCount(int count, int unchanged)
 {
-    const int old = m_count;
-    const int kept = std::min(old, count);
-    if (unchanged < kept)
-        emit dataChanged(index(std::max(unchanged, 0)), index(kept - 1), {CellRole});
-    if (count > old) {
-        beginInsertRows({}, old, count - 1);
-        m_count = count;
-        endInsertRows();
-    } else if (count < old) {
-        beginRemoveRows({}, count, old - 1);
-        m_count = count;
-        endRemoveRows();
-    }
-    updateBlocks(std::min(unchanged, kept));
+    const int old = resizeRows(count, unchanged, CellRole);
+    updateBlocks(std::min({unchanged, old, count}));
     if (count != old)
         emit countChanged();
 }

@@ -9,9 +9,25 @@
 class SeriesGridModel;
 class SightingCellsModel;
 
+// A list whose rows are 0 .. count - 1 of something held elsewhere: `resizeRows` tells the views
+// that the rows from `changedFrom` on read again and inserts or removes rows at the end.
+class CountedRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+
+protected:
+    // Returns the count before.
+    int resizeRows(int count, int changedFrom, int role);
+    int m_count = 0;
+};
+
 // One block of the sighting card's cells: rows first .. first + count - 1 of the cells' model,
 // with the same role "cell" and each cell's number in the card (role "number").
-class SightingCellBlock : public QAbstractListModel
+class SightingCellBlock : public CountedRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +40,6 @@ public:
     SightingCellBlock(const SightingCellsModel &cells, int first, QObject *parent = nullptr);
 
     int first() const { return m_first; }
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -36,7 +51,6 @@ public:
 private:
     const SightingCellsModel &m_cells;
     int m_first = 0;
-    int m_count = 0;
 };
 
 // The sighting card's cells: one row per sighting shot, each the cell the series grid makes for it
@@ -47,7 +61,7 @@ private:
 // The same cells come in blocks of kBlockSize too (`blocks`, role "block"), which the card lays
 // out: a block out of sight is left out of the frame whole, so a frame costs the cells in sight,
 // not every cell of thousands of sighting shots.
-class SightingCellsModel : public QAbstractListModel
+class SightingCellsModel : public CountedRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -63,7 +77,6 @@ public:
     explicit SightingCellsModel(const SeriesGridModel &grid, QObject *parent = nullptr);
     ~SightingCellsModel() override;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     QAbstractListModel *blocks();
@@ -88,6 +101,5 @@ private:
     void updateBlocks(int changedFrom);
 
     const SeriesGridModel &m_grid;
-    int m_count = 0;
     std::unique_ptr<Blocks> m_blocks;
 };
