@@ -10,8 +10,7 @@ LinkShotGate::~LinkShotGate() = default;
 
 void LinkShotGate::linkUp(quint64 link)
 {
-    if (m_state == State::waiting)
-        drop(std::exchange(m_waiting, {}).size(), QStringLiteral("the link ended before the target said which it is"));
+    linkEnded();
     m_state = State::waiting;
     m_link = link;
     m_identityTimer = Clock::instance().singleShot(kIdentityWaitMs, [this, link] {
@@ -27,7 +26,6 @@ void LinkShotGate::accept()
     m_identityTimer.reset();
     m_state = State::accepted;
     m_acceptedLink = m_link;
-    m_anyAccepted = true;
     const QList<Shot> waiting = std::exchange(m_waiting, {});
     if (!waiting.isEmpty())
         emit shotsAccepted(waiting);
@@ -39,7 +37,7 @@ void LinkShotGate::refuse()
         return;
     m_identityTimer.reset();
     if (m_state == State::accepted)
-        m_anyAccepted = false; // a later identification that refuses the target
+        m_acceptedLink.reset(); // a later identification that refuses the target
     m_state = State::refused;
     drop(std::exchange(m_waiting, {}).size(), QStringLiteral("the target cannot run this session's event"));
 }
@@ -56,7 +54,7 @@ void LinkShotGate::offer(const QList<Shot> &shots, quint64 link)
 {
     if (shots.isEmpty())
         return;
-    if (m_anyAccepted && link == m_acceptedLink) {
+    if (m_acceptedLink == link) {
         emit shotsAccepted(shots);
         return;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TimerHandle;
 
@@ -59,8 +60,7 @@ private:
     State m_state = State::noLink;
     quint64 m_link = 0;
     // The last link whose target was accepted: its late shots still go on after it ended.
-    quint64 m_acceptedLink = 0;
-    bool m_anyAccepted = false;
+    std::optional<quint64> m_acceptedLink;
     QList<Shot> m_waiting;
     std::unique_ptr<TimerHandle> m_identityTimer;
 };

@@ -2,7 +2,6 @@
 
 #include "data/enums.h"
 #include "link/device_info.h"
-#include "scoring_screen/link_shot_gate.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -21,8 +20,8 @@ class TimerHandle;
 // A refusal is kept per target (its model, name and serial number), never per address: the
 // operator is asked once per target, and the same target is let go quietly wherever it is met
 // again, while any other target is taken. At the address where a refused target was met last, a
-// link is taken only once the target has identified itself, or after kIdentityWaitMs without an
-// ECHO reply (a target that never sends one; the link's wait for its target, LinkShotGate).
+// link is taken only once the target has identified itself, or after the link's wait for its
+// target (LinkShotGate::kIdentityWaitMs) without an ECHO reply, from a target that never sends one.
 //
 // Once a refused target has been let go, the screen waits for the right target at its address:
 // recovery and its poll stay away from it, and every kProbeIntervalMs the address is connected
@@ -38,7 +37,6 @@ class RefusedTargets : public QObject
 
 public:
     static constexpr int kProbeIntervalMs = 15000;
-    static constexpr int kIdentityWaitMs = LinkShotGate::kIdentityWaitMs;
 
     explicit RefusedTargets(LinkSupervision &link, QObject *parent = nullptr);
     ~RefusedTargets() override;

@@ -400,7 +400,7 @@ TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhat
             break;
         case Found::silentTarget:
             ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->isConnected(); }));
-            advanceAfterWork(clock.clock(), RefusedTargets::kIdentityWaitMs - 1);
+            advanceAfterWork(clock.clock(), LinkShotGate::kIdentityWaitMs - 1);
             EXPECT_FALSE(link.isConnected()) << "held until the target has said who it is";
             advanceAfterWork(clock.clock(), 1);
             EXPECT_TRUE(link.isConnected());
