@@ -14,13 +14,6 @@
 
 namespace {
 
-// What a notice of the profile says of a failure: in plain words (the detail is logged where
-// the failure is).
-QString profileErrorOf(std::exception_ptr error)
-{
-    return plainErrorText(std::move(error));
-}
-
 // Until the player is read, a placeholder that is never shown, compared or stored.
 Player placeholderPlayer(const QString &id)
 {
@@ -67,7 +60,7 @@ QCoro::Task<> PlayerProfileState::runLoadPlayer(PlayerProfileState *self, std::s
         auto reading = self->m_services.directory->getPlayerById(self->m_player.id);
         player = co_await std::move(reading);
     } catch (...) {
-        error = profileErrorOf(std::current_exception());
+        error = plainErrorText(std::current_exception());
     }
     if (!*shown)
         co_return;
@@ -181,7 +174,7 @@ QCoro::Task<> PlayerProfileState::runLoadSessions(PlayerProfileState *self, std:
         self->m_sessions->setSessions(sessions);
         self->setLoading(false);
     } catch (...) {
-        const QString error = profileErrorOf(std::current_exception());
+        const QString error = plainErrorText(std::current_exception());
         if (!*shown)
             co_return;
         self->setLoading(false);
@@ -264,7 +257,7 @@ QCoro::Task<> PlayerProfileState::runUpdatePin(PlayerProfileState *self, std::sh
 // Inside a write's catch: reports the error behind `prefix`, unless the screen went away.
 void PlayerProfileState::writeFailed(PlayerProfileState *self, const std::shared_ptr<bool> &shown, const QString &prefix)
 {
-    const QString error = profileErrorOf(std::current_exception());
+    const QString error = plainErrorText(std::current_exception());
     if (!*shown)
         return;
     self->m_writing = false;

@@ -14,13 +14,6 @@
 
 namespace {
 
-// What the merge screen says of a failure: in plain words (the detail is logged where the
-// failure is).
-QString mergeErrorOf(std::exception_ptr error)
-{
-    return plainErrorText(std::move(error));
-}
-
 bool hasEvent(const QList<EventType> &events, EventType event)
 {
     return std::find(events.begin(), events.end(), event) != events.end();
@@ -147,7 +140,7 @@ QCoro::Task<> ProfileMergeState::runLoad(ProfileMergeState *self, std::shared_pt
                 others.append(player);
         }
     } catch (...) {
-        error = mergeErrorOf(std::current_exception());
+        error = plainErrorText(std::current_exception());
     }
     if (!*shown)
         co_return;
@@ -222,7 +215,7 @@ QCoro::Task<> ProfileMergeState::runVerify(ProfileMergeState *self, std::shared_
         self->setPinError(wait > 0 ? QStringLiteral("Incorrect PIN. ") + PinDialogState::waitTextFor(wait)
                                    : QStringLiteral("Incorrect PIN"));
     } catch (...) {
-        const QString error = mergeErrorOf(std::current_exception());
+        const QString error = plainErrorText(std::current_exception());
         if (!*shown)
             co_return;
         self->setChecking(false);
@@ -258,7 +251,7 @@ QCoro::Task<> ProfileMergeState::runMerge(ProfileMergeState *self, std::shared_p
         self->m_mergedPlayer = std::move(reloaded);
         self->setStep(Step::Done);
     } catch (...) {
-        const QString error = mergeErrorOf(std::current_exception());
+        const QString error = plainErrorText(std::current_exception());
         qCInfo(lcPlayers).noquote() << QStringLiteral("Merge failed: ") + GuardedZone::errorText(std::current_exception());
         if (!*shown)
             co_return;
