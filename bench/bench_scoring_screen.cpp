@@ -10,14 +10,14 @@
 // bench_wire_to_pixel.
 
 #include "bench_failures.h"
+#include "database_test_access.h"
+#include "plain_parse.h"
 
 #include "scoring_screen/link_supervision.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
 #include "link/device_detection_service.h"
-#include "link/json_framer.h"
-#include "link/link_text.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
@@ -49,7 +49,6 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <numeric>
@@ -264,32 +263,12 @@ qsizetype sightingShotsFiled(const MatchFlow &flow)
     return filed;
 }
 
-// The sighting shots rows stored in the database file at `path`; -1 when it cannot be read.
-qint64 storedSightingShots(const QString &path)
+// The sighting shots rows the screen's database holds.
+qint64 storedSightingShots(DatabaseHelper &database)
 {
-    sqlite3 *db = nullptr;
-    qint64 rows = -1;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *count = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sighting_shots", -1, &count, nullptr) == SQLITE_OK
-            && sqlite3_step(count) == SQLITE_ROW)
-            rows = sqlite3_column_int64(count, 0);
-        sqlite3_finalize(count);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-// The anchor: the same bytes cut into messages and each decoded, as the link must at least do.
-// Returns the messages decoded and the time taken in milliseconds.
-std::pair<int, double> plainParse(const QByteArray &bytes)
-{
-    const auto started = std::chrono::steady_clock::now();
-    JsonFramer framer;
-    int decoded = 0;
-    for (const QString &piece : framer.append(QString::fromUtf8(bytes)))
-        decoded += LinkText::parseJson(piece).is_object() ? 1 : 0;
-    return {decoded, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()};
+    return runTask(DatabaseTestAccess(database).run([](SqliteDb &d) {
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM sighting_shots"));
+    })).toLongLong();
 }
 
 // The sighting card shows every shot: its cells' model holds one row each and the card's total
@@ -367,7 +346,7 @@ void BM_SightingBurstFiledShownAndStored(benchmark::State &state)
         }
         const double filedMs = std::chrono::duration<double, std::milli>(*shown - sent).count();
         const double rssAfter = residentMiB();
-        const qint64 rows = storedSightingShots(QDir(screen.folder.path()).filePath(QStringLiteral("tarvex.db")));
+        const qint64 rows = storedSightingShots(screen.database);
         if (rows != shots) {
             state.SkipWithError("the stored sighting shots are not the shots sent");
             return;

@@ -7,11 +7,10 @@
 // same bytes (framing and JSON decode, nothing more), in turn in the same run. Real TCP, real
 // database file, the application's clock.
 #include "bench_main.h"
+#include "plain_parse.h"
 #include "scoring_screen/link_supervision.h"
 #include "data/database_helper.h"
 #include "link/device_detection_service.h"
-#include "link/json_framer.h"
-#include "link/link_text.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
@@ -221,18 +220,6 @@ QByteArray sightingBurst(int shots)
     for (int i = 0; i < shots; ++i)
         bytes += shotMessage(i);
     return bytes;
-}
-
-// The anchor: the same bytes as text, cut into messages and each decoded, as the link must at
-// least do. Returns the messages decoded and the time taken in milliseconds.
-std::pair<int, double> plainParse(const QByteArray &bytes)
-{
-    const auto started = SteadyClock::now();
-    JsonFramer framer;
-    int decoded = 0;
-    for (const QString &piece : framer.append(QString::fromUtf8(bytes)))
-        decoded += LinkText::parseJson(piece).is_object() ? 1 : 0;
-    return {decoded, std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count()};
 }
 
 struct BurstRun
