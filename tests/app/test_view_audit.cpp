@@ -2140,6 +2140,8 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
             const QString where = QStringLiteral("%1 %2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), sizeName(size));
             picture(QString::fromLatin1(row.name) + QLatin1Char('-') + QString(where).replace(u' ', u'-'));
             faults += auditAsShown(where);
+            // The Tab walk left tips and pulses behind it.
+            ASSERT_NO_FATAL_FAILURE(settle());
             faults += openListsAsShown(where);
         }
     }

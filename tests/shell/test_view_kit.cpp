@@ -1,6 +1,7 @@
 // The view kit's controls keep the keyboard contract where the style's own do not: a menu opens
 // with its first entry marked and gives the focus back, marked, to its opener; a text field shows
-// the focus ring while it holds the keyboard, and the audit of a screen finds a field without one.
+// the focus ring while it holds the keyboard, and the audit of a screen finds a field without one
+// and an open drop-down list whose rows are unmarked or unreadable.
 
 #include "qml_smoke.h"
 #include "quick_view_support.h"
@@ -12,6 +13,8 @@
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quick_view;
 
@@ -120,4 +123,81 @@ TEST(ViewKitTest, TheAuditFindsATextFieldWithoutTheRingAndPassesTheKitsField)
     EXPECT_TRUE(walk.wrapped) << walk.stoppedBecause.toStdString();
     ASSERT_EQ(walk.unmarked.size(), 1) << walk.faults().toStdString();
     EXPECT_TRUE(walk.unmarked.first().contains(QStringLiteral("bareField"))) << walk.unmarked.first().toStdString();
+}
+
+namespace {
+
+// The kit's list, the style's own, and one whose entries are grey on grey; above them a text of
+// the page that fades while a list is open (as the status box's pulse or a tip's fade may), which
+// is no fault of any list.
+const QByteArray kLists = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Ui
+Item {
+    Material.theme: Material.Light
+    Rectangle { anchors.fill: parent; color: "white" }
+    ColumnLayout {
+        x: 20
+        y: 20
+        spacing: 16
+        Label {
+            objectName: "fadingText"
+            text: "Fading on the page"
+            opacity: kit.popup.visible || style.popup.visible || dim.popup.visible ? 0.3 : 1
+        }
+        LegibleComboBox { id: kit; objectName: "kitList"; model: ["Easy", "Medium", "Hard"] }
+        ComboBox { id: style; objectName: "styleList"; model: ["Easy", "Medium", "Hard"] }
+        ComboBox {
+            id: dim
+            objectName: "dimList"
+            model: ["Easy", "Medium", "Hard"]
+            delegate: ItemDelegate {
+                required property string modelData
+                required property int index
+                width: dim.width
+                highlighted: dim.highlightedIndex === index
+                contentItem: Text { text: parent.modelData; color: "#c8c8c8" }
+                background: Rectangle { color: parent.highlighted ? "#202020" : "#e0e0e0" }
+            }
+        }
+    }
+}
+)";
+
+QStringList linesAbout(const QStringList &faults, const QString &name)
+{
+    QStringList found;
+    for (const QString &fault : faults)
+        if (fault.contains(name))
+            found.append(fault);
+    return found;
+}
+
+} // namespace
+
+// Each list opened by the keyboard is judged as it stands open: the kit's passes; the style's
+// marks the keys' row with a faint tint only; the grey entries read under AA. The text fading on
+// the page behind them is blamed on none of them.
+TEST(ViewKitTest, TheAuditFindsAnOpenListWithAnUnmarkedOrUnreadableRowAndPassesTheKitsList)
+{
+    QmlSmoke smoke;
+    ASSERT_NE(smoke.loadData(kLists, QSize(400, 800)), nullptr);
+    ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    QQuickWindow *window = smoke.window();
+    ASSERT_TRUE(activated(smoke));
+    ASSERT_TRUE(atRest(window));
+
+    const QStringList faults = screen_audit::openListFaults(window);
+    const std::string all = faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linesAbout(faults, QStringLiteral("kitList")).isEmpty()) << all;
+    const QStringList style = linesAbout(faults, QStringLiteral("styleList"));
+    EXPECT_TRUE(std::any_of(style.begin(), style.end(), [](const QString &f) { return f.contains(QStringLiteral("no mark of 3:1")); }))
+        << all;
+    const QStringList dim = linesAbout(faults, QStringLiteral("dimList"));
+    EXPECT_TRUE(std::any_of(dim.begin(), dim.end(), [](const QString &f) { return f.contains(QStringLiteral(" open: ")) && f.contains(QStringLiteral("needs 4.5")); }))
+        << all;
+    EXPECT_TRUE(linesAbout(faults, QStringLiteral("Fading on the page")).isEmpty()) << all;
 }

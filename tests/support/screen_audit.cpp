@@ -1198,7 +1198,7 @@ bool moveHighlight(QQuickWindow *window, QQuickItem *box, int to)
 }
 
 // The findings of one drop-down list, open now.
-QStringList openListFaultsOf(QQuickWindow *window, QQuickItem *box, QObject *popup, const QSet<QString> &closedContrast)
+QStringList openListFaultsOf(QQuickWindow *window, QQuickItem *box, QObject *popup)
 {
     const QString name = describe(box);
     QStringList faults;
@@ -1220,9 +1220,13 @@ QStringList openListFaultsOf(QQuickWindow *window, QQuickItem *box, QObject *pop
     if (current >= 0 && !wholeInside(rowAt(list, current), viewport))
         faults.append(name + QStringLiteral(": its list opens with the current row %1 not whole in view").arg(current));
 
-    for (const QString &fault : Scene(window).lowContrast(inDisabledItem))
-        if (!closedContrast.contains(fault))
-            faults.append(name + QStringLiteral(" open: ") + fault);
+    // The list's own texts: the view behind it is judged as it stands, and a fade or a pulse
+    // there while the list is open is no fault of the list.
+    const auto outsideTheList = [popupItem](const QQuickItem *text) {
+        return inDisabledItem(text) || !popupItem->isAncestorOf(text);
+    };
+    for (const QString &fault : Scene(window).lowContrast(outsideTheList))
+        faults.append(name + QStringLiteral(" open: ") + fault);
 
     const int count = box->property("count").toInt();
     if (current < 0) {
@@ -1299,9 +1303,6 @@ QStringList openListFaults(QQuickWindow *window)
             boxes.append(control);
     if (boxes.isEmpty())
         return {};
-    QSet<QString> closedContrast;
-    for (const QString &fault : Scene(window).lowContrast(inDisabledItem))
-        closedContrast.insert(fault);
     for (const QPointer<QQuickItem> &box : std::as_const(boxes)) {
         QObject *popup = box ? box->property("popup").value<QObject *>() : nullptr;
         if (!popup)
@@ -1314,7 +1315,7 @@ QStringList openListFaults(QQuickWindow *window)
             continue;
         }
         quick_view::nextFrame(window);
-        faults += openListFaultsOf(window, box, popup, closedContrast);
+        faults += openListFaultsOf(window, box, popup);
         quick_view::press(window, Qt::Key_Escape);
         if (!waitUntil([&] { return !popup->property("visible").toBool(); }))
             faults.append(name + QStringLiteral(": Escape does not close its list"));
