@@ -71,14 +71,13 @@ Dialog {
     }
 
     footer: ConfirmationButtons {
-        id: answers
         question: dialog
         cancelName: "changeModeCancelButton"
         confirmName: "changeModeConfirmButton"
         confirmText: "Change Mode"
         confirmColor: Colors.deepBlue
         focusesCancel: dialog.screen.matchFlow.saver.failing
+        focusesConfirm: true
         onConfirmed: dialog.screen.changeMode()
     }
-    onOpened: if (!answers.focusesCancel) answers.focusConfirm()
 }

@@ -9,7 +9,8 @@ import Tarvex.Ui
 // successGreen, deepBlue). Cancel is the safe choice: when `question` opens the keyboard is on it,
 // so a Return that only meant to close the question ends or destroys nothing; Return still
 // answers whichever button has the focus. A dialog whose focus belongs elsewhere (a field to
-// fill, or an act that loses nothing and is what the user came for) sets `focusesCancel` false.
+// fill) sets `focusesCancel` false; one whose act loses nothing and is what the user came for
+// sets `focusesConfirm` too, which puts the keyboard on the act when Cancel does not take it.
 //   footer: ConfirmationButtons { question: restart; confirmText: "Restart"; onConfirmed: ... }
 RowLayout {
     id: buttons
@@ -21,20 +22,17 @@ RowLayout {
     property string confirmName: ""
     property string cancelName: ""
     property bool focusesCancel: true
+    property bool focusesConfirm: false
 
     // The act was chosen; the dialog is already closed.
     signal confirmed()
-
-    // The keyboard on the act's button, for a question whose act loses nothing (with
-    // `focusesCancel` false, from the question's onOpened).
-    function focusConfirm() { confirm.forceActiveFocus(Qt.TabFocusReason) }
 
     spacing: Responsive.tinyPadding
 
     Connections {
         target: buttons.question
-        enabled: buttons.focusesCancel
-        function onOpened() { cancel.forceActiveFocus(Qt.TabFocusReason) }
+        enabled: buttons.focusesCancel || buttons.focusesConfirm
+        function onOpened() { (buttons.focusesCancel ? cancel : confirm).forceActiveFocus(Qt.TabFocusReason) }
     }
 
     // Answered or left by Escape, the question gives the focus back, marked, to what opened it.
