@@ -151,7 +151,7 @@ void AnnouncementService::onError(const QString &message)
         qCDebug(lcAnnounce).noquote() << "TTS Error: " + message;
     } else {
         m_errorsTraced.append(message);
-        qCCritical(lcAnnounce).noquote() << "TTS Error: " + message + QStringLiteral(" (said once until speech works again)");
+        qCCritical(lcAnnounce).noquote() << "TTS Error: " + message.trimmed() + QStringLiteral(" (said once until speech works again)");
     }
     setLastError(message);
     m_ttsState = TtsState::stopped;

@@ -164,6 +164,21 @@ std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> keyNamed(const QString 
     return std::nullopt;
 }
 
+// The safety guidelines on show read to their end and accepted, by the keyboard.
+void acceptGuidelines(QQuickWindow *window)
+{
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("safetyRules")); }));
+    // End once the rules are laid out (a press before that finds nothing to scroll).
+    ASSERT_TRUE(waitUntil([&] {
+        press(window, Qt::Key_End);
+        return findShown(window, QStringLiteral("acceptGuidelinesBox"))->isEnabled();
+    }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
+    press(window, Qt::Key_Return);
+}
+
 } // namespace
 
 TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlone)
@@ -179,16 +194,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
 
     // The safety guidelines, read to the end and accepted.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("safetyRules")); }));
-    // End once the rules are laid out (a press before that finds nothing to scroll).
-    ASSERT_TRUE(waitUntil([&] {
-        press(window, Qt::Key_End);
-        return findShown(window, QStringLiteral("acceptGuidelinesBox"))->isEnabled();
-    }));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
-    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(acceptGuidelines(window));
 
     // The empty player list; a player is added.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }));
@@ -435,6 +441,7 @@ TEST_F(MainRoadTest, TheReadmesRoadFromANewHomeByItsKeys)
     const CommandLine commandLine = readCommandLine({QStringLiteral("--scoring-screen=practice")});
     ASSERT_EQ(commandLine.outcome, CommandLine::Outcome::start);
     picturePrefix = QStringLiteral("readme");
+    startsAsNewUser = true;
     ASSERT_TRUE(start(commandLine.startMatch));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000))
         << "the safety guidelines come first, whatever the command line asks";
@@ -495,7 +502,7 @@ TEST_F(MainRoadTest, TheReadmesRoadFromANewHomeByItsKeys)
                 note(token.value);
                 break;
             case ReadmeStep::Token::label:
-                ASSERT_TRUE(waitUntil([&] { return focusShows(token.value); }, 10000))
+                ASSERT_TRUE(waitUntil([&] { return focusShows(token.value); }))
                     << focusPath(window) << ", which shows "
                     << labelsAtFocus(window).join(QStringLiteral(" | ")).toStdString() << "\nthe keys of the step so far:\n"
                     << trail.join(u'\n').toStdString();
@@ -506,3 +513,26 @@ TEST_F(MainRoadTest, TheReadmesRoadFromANewHomeByItsKeys)
         picture(QStringLiteral("step-") + QString::number(s + 1));
     }
 }
+
+// Any match the command line gives, on a start without the guidelines' acceptance.
+class FirstScreenTest : public RunningApplicationTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FirstScreenTest, TheSafetyGuidelinesComeFirstWhateverMatchTheCommandLineGives)
+{
+    const CommandLine commandLine = readCommandLine({QStringLiteral("--scoring-screen=") + QLatin1String(GetParam())});
+    ASSERT_EQ(commandLine.outcome, CommandLine::Outcome::start);
+    startsAsNewUser = true;
+    ASSERT_TRUE(start(commandLine.startMatch));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
+    EXPECT_EQ(scoringState(), nullptr) << "no scoring screen before the guidelines are accepted";
+    ASSERT_NO_FATAL_FAILURE(acceptGuidelines(window));
+    // Then the match given, in the guidelines' place.
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
+    EXPECT_EQ(scoringState()->matchFlow()->config().mode, commandLine.startMatch->mode);
+    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("safetyGuidelinesScreen")).isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchesOnTheCommandLine, FirstScreenTest,
+                         ::testing::Values("match60:airRifle10m", "finals:airPistol10m"));

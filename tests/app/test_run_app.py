@@ -199,7 +199,9 @@ def run_case(mode, end, repeat=None):
             os.write(run.terminal, b"\x03")
         elif not run.wait_until(lambda: FIRST_SCREEN in run.app_log()):
             return fail(case, f"the application did not reach its first screen:\n{run.text()}\n{run.app_log()}")
-        if mode == "--demo" and not run.wait_until(lambda: run.stored_shots() >= 1):
+        # Several shots in one case, each announced: a speech error said per shot would show.
+        shots = 3 if end == "Ctrl+C" else 1
+        if mode == "--demo" and not run.wait_until(lambda: run.stored_shots() >= shots):
             return fail(case, f"no shot of the simulated target was stored:\n{run.text()}")
         display = re.search(r"the virtual display :(\d+)\.", run.text())
         if not display:
@@ -269,10 +271,37 @@ def run_case(mode, end, repeat=None):
         run.stop()
 
 
+def run_answer(case, arguments, expected):
+    """The script run to its own end, which prints `expected` (each a part of its output)."""
+    print(f"--- {case}", flush=True)
+    run = Run(case.replace(" ", "-"), arguments)
+    try:
+        if not run.wait_until(run.ended):
+            return fail(case, f"the script did not end:\n{run.text()}")
+        run.read(0)
+        if run.status != 0:
+            fail(case, f"status {run.status}, not 0:\n{run.text()}")
+        for part in expected:
+            if part not in run.text():
+                fail(case, f"no \"{part}\" in:\n{run.text()}")
+        if run.marked_processes() or os.listdir(run.tmp):
+            fail(case, f"left: {run.marked_processes()} {os.listdir(run.tmp)}")
+    finally:
+        run.stop()
+
+
 def main():
     if os.environ.get("TARVEX_IN_NETNS") != "1":
         print("runs only inside scripts/netns-run.sh")
         return 1
+    answers = [
+        ("the script's --help", ["--help"], ["Usage: scripts/run-app.sh [--demo | --range]", "--demo", "--range"]),
+        # This namespace has no network but loopback, which --range says before the application answers.
+        ("--range without a network", ["--range", "--version"],
+         ["This machine has no network but loopback", "tarvex "]),
+    ]
+    for case, arguments, expected in answers:
+        run_answer(case, arguments, expected)
     cases = []
     for mode in ("", "--demo"):
         for end in ("Ctrl+C", "the application's end", "SIGTERM"):
@@ -288,7 +317,7 @@ def main():
     for mode, end, repeat in cases:
         run_case(mode, end, repeat)
     failed = len({f.split(":", 1)[0] for f in failures})
-    print(f"{len(cases) - failed} passed, {failed} failed")
+    print(f"{len(cases) + len(answers) - failed} passed, {failed} failed")
     return 1 if failures else 0
 
 
