@@ -129,6 +129,10 @@ void AnnouncementService::onStarted()
 {
     m_ttsState = TtsState::playing;
     qCInfo(lcAnnounce) << "TTS Started";
+    if (!m_errorsTraced.isEmpty()) {
+        m_errorsTraced.clear();
+        qCInfo(lcAnnounce) << "Speech works again";
+    }
 }
 
 void AnnouncementService::onCompleted()
@@ -141,7 +145,14 @@ void AnnouncementService::onCompleted()
 
 void AnnouncementService::onError(const QString &message)
 {
-    qCCritical(lcAnnounce).noquote() << "TTS Error: " + message;
+    // A missing audio device fails every text, with the same errors each time: each is said the
+    // first time, and again only after speech has worked in between.
+    if (m_errorsTraced.contains(message)) {
+        qCDebug(lcAnnounce).noquote() << "TTS Error: " + message;
+    } else {
+        m_errorsTraced.append(message);
+        qCCritical(lcAnnounce).noquote() << "TTS Error: " + message.trimmed() + QStringLiteral(" (said once until speech works again)");
+    }
     setLastError(message);
     m_ttsState = TtsState::stopped;
 }

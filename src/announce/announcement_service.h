@@ -147,6 +147,9 @@ private:
     VoicePreferences m_voicePreferences;
     bool m_ttsReady = false;
     QString m_lastError;
+    // The engine's error texts traced since speech last started: without a working audio device every
+    // text fails alike, so each is traced once, until speech starts again.
+    QStringList m_errorsTraced;
     QStringList m_announcementQueue;
     std::unique_ptr<TimerHandle> m_queueTimer;
     std::vector<std::unique_ptr<TimerHandle>> m_followUps;

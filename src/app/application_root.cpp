@@ -66,7 +66,6 @@
 #include "ui/theme_service.h"
 
 #include <QGuiApplication>
-#include <QDebug>
 
 namespace {
 
@@ -203,12 +202,9 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
 {
     m_saveChooser = std::make_unique<QuickSaveLocationChooser>(engine);
     m_pdfSaver = std::make_unique<PdfSaver>(*m_saveChooser);
-    try {
-        m_screenToPdf = std::make_unique<ScreenToPDF>(Clock::instance(), ensurePrivateTempFolder());
-    } catch (const std::exception &error) {
-        // The application runs on; a share then says that it cannot capture.
-        qWarning().noquote() << "No private folder for shared files:" << error.what();
-    }
+    // The private folder of shared files is made once a file is shared (none is left by a run that
+    // shared nothing); where it cannot be had, that share says so.
+    m_screenToPdf = std::make_unique<ScreenToPDF>(Clock::instance(), [] { return ensurePrivateTempFolder(); });
     m_sharePicker = std::make_unique<QuickShareActionPicker>(engine);
     m_urlLauncher = std::make_unique<DesktopUrlLauncher>();
     m_shareSheet = std::make_unique<DesktopShareSheet>(*m_sharePicker, *m_urlLauncher, QGuiApplication::clipboard());

@@ -81,8 +81,11 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
         WindowPlacement::keep(*window, *services.settings, placement);
 
     const QString wakeLockError = co_await std::move(wakeLock);
-    if (!wakeLockError.isEmpty())
+    // Said when it is known, not when the process ends and the buffer of a pipe is written out.
+    if (!wakeLockError.isEmpty()) {
         std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
+        std::fflush(stdout);
+    }
 }
 
 void endOnRequest(QQmlApplicationEngine &engine, ApplicationRoot &root, int signal)

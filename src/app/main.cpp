@@ -11,7 +11,6 @@
 #include "core/text_format.h"
 #include "platform/termination_signals.h"
 #include "platform/wake_lock.h"
-#include "scoring_screen/scoring_screen_states.h"
 #include "shell/tarvex_application.h"
 
 #include <QLocale>
@@ -22,39 +21,28 @@
 
 #include <cstdio>
 
-namespace {
-
-// "--scoring-screen=<mode>[:<event>]" opens the scoring screen with that match at start.
-std::optional<MatchConfig> startMatchOption(const QStringList &arguments)
-{
-    const QString prefix = QStringLiteral("--scoring-screen=");
-    for (const QString &argument : arguments) {
-        if (!argument.startsWith(prefix))
-            continue;
-        const std::optional<MatchConfig> config = ScoringScreenStates::matchFromOption(argument.mid(prefix.size()));
-        if (!config)
-            std::fprintf(stderr, "Unknown match \"%s\": give <mode>[:<event>], such as match60:airPistol10m\n",
-                         qPrintable(argument.mid(prefix.size())));
-        return config;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    // --help and --version answer before any display is opened (they need none) and end.
+    // The whole command line is read before any display is opened: --help and --version need
+    // none, and a mistake is told the same with a display or without one.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const std::optional<QString> answer = commandLineAnswer(arguments)) {
-        std::fputs(answer->toLocal8Bit().constData(), stdout);
+    const CommandLine commandLine = readCommandLine(arguments);
+    if (commandLine.outcome == CommandLine::Outcome::answer) {
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (commandLine.outcome == CommandLine::Outcome::mistake) {
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
+        return CommandLine::kMistakeStatus;
     }
     pinLocalTimeZoneSource();
     try {
         TarvexApplication app(argc, argv);
+        // Taken from the first moment the event loop can answer them to the end of the process:
+        // made before, and gone after, everything the application's end runs through.
+        TerminationSignals termination;
         QQuickStyle::setStyle(QStringLiteral("Material"));
         // English (United States) is the one supported locale, whatever the host's language.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -64,16 +52,17 @@ int main(int argc, char *argv[])
 
         // The composition root: the services the screens work with, made once and handed to the
         // window's state factories. They outlive the engine that shows the screens.
-        ApplicationRoot root(startMatchOption(app.arguments()));
+        ApplicationRoot root(commandLine.startMatch);
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         root.attachEngine(engine);
-        TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::received, &engine,
                          [&engine, &root](int signal) { endOnRequest(engine, root, signal); });
         GuardedZone::spawn(startApplication(&engine, &root));
         const int code = app.exec();
+        // The application ends: a further Ctrl+C would only cut its end short.
+        termination.ignoreFurther();
         WakeLock::disable();
         AppLogger::waitForPendingWrites();
         return code;

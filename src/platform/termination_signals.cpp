@@ -57,12 +57,21 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_notifier)
         return;
-    for (const int signal : kSignals)
-        setAction(signal, SIG_DFL);
+    if (!m_ignoring) {
+        for (const int signal : kSignals)
+            setAction(signal, SIG_DFL);
+    }
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+}
+
+void TerminationSignals::ignoreFurther()
+{
+    m_ignoring = true;
+    for (const int signal : kSignals)
+        setAction(signal, SIG_IGN);
 }
 
 void TerminationSignals::readPending()

@@ -22,7 +22,10 @@ QString filePart(const QString &text, int maxBytes)
 
 } // namespace
 
-ScreenToPDF::ScreenToPDF(Clock &clock, QString shareFolder) : m_clock(clock), m_folder(std::move(shareFolder)) {}
+ScreenToPDF::ScreenToPDF(Clock &clock, std::function<QString()> shareFolder)
+    : m_clock(clock), m_folder(std::move(shareFolder))
+{
+}
 
 QString ScreenToPDF::captureFileName(const QString &label, const QString &eventText,
                                      const std::optional<QString> &playerName, const QDateTime &startTime)
@@ -57,12 +60,13 @@ QByteArray ScreenToPDF::captureDocument(const QList<QImage> &images)
 
 QString ScreenToPDF::pathInFolder(const QString &name) const
 {
-    const QDir folder(m_folder);
+    const QString shareFolder = m_folder();
+    const QDir folder(shareFolder);
     if (!folder.exists())
-        throw std::runtime_error(("The share folder does not exist: " + m_folder).toStdString());
+        throw std::runtime_error(("The share folder does not exist: " + shareFolder).toStdString());
     const QString path = folder.filePath(name);
     // The name is one component: the file must land directly in the share folder.
-    if (QFileInfo(path).absoluteDir().canonicalPath() != QFileInfo(m_folder).canonicalFilePath())
+    if (QFileInfo(path).absoluteDir().canonicalPath() != QFileInfo(shareFolder).canonicalFilePath())
         throw std::runtime_error(("Refusing to write outside the share folder: " + name).toStdString());
     return path;
 }

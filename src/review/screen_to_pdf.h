@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -17,8 +18,9 @@ class Clock;
 class ScreenToPDF
 {
 public:
-    // `shareFolder` is where the files go (see ensurePrivateTempFolder); it must exist.
-    ScreenToPDF(Clock &clock, QString shareFolder);
+    // `shareFolder` gives the folder the files go to (see ensurePrivateTempFolder), asked for each
+    // file, so that it is made only once a file is to be written there; it may raise.
+    ScreenToPDF(Clock &clock, std::function<QString()> shareFolder);
 
     // Captures pages 0 .. pageCount - 1 one after the other (each animated to over 300 ms, then
     // 500 ms for it to finish drawing, then rendered at three times its size) into one page each:
@@ -47,5 +49,5 @@ private:
     QString pathInFolder(const QString &name) const;
 
     Clock &m_clock;
-    QString m_folder;
+    std::function<QString()> m_folder;
 };

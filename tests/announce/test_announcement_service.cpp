@@ -284,6 +284,30 @@ TEST_F(AnnouncementServiceTest, EngineErrorsAreKeptAsLastError)
     EXPECT_EQ(service->ttsState(), TtsState::playing);
 }
 
+TEST_F(AnnouncementServiceTest, AnEngineErrorIsSaidOnceUntilSpeechWorksAgain)
+{
+    DebugCapture console;
+    const auto said = [&](const QString &text) { return console.lines().filter(QStringLiteral("TTS Error: ") + text).size(); };
+    // Without an audio device every text fails alike, with the same two errors.
+    for (int shot = 0; shot < 3; ++shot) {
+        engine->failSpeaking(QStringLiteral("No audio device specified."));
+        engine->failSpeaking(QStringLiteral("Audio device does not support format"));
+    }
+    EXPECT_EQ(said(QStringLiteral("No audio device specified.")), 1) << console.joined().toStdString();
+    EXPECT_EQ(said(QStringLiteral("Audio device does not support format")), 1) << console.joined().toStdString();
+    EXPECT_EQ(service->lastError(), QStringLiteral("Audio device does not support format")) << "the state still follows";
+    // Another fault is said at once.
+    engine->failSpeaking(QStringLiteral("synthesiser crashed"));
+    EXPECT_EQ(said(QStringLiteral("synthesiser crashed")), 1);
+
+    // The device back: speech starts, which is said; its loss after that is said again.
+    queue("a");
+    ASSERT_EQ(service->ttsState(), TtsState::playing);
+    EXPECT_TRUE(console.contains(QStringLiteral("Speech works again")));
+    engine->failSpeaking(QStringLiteral("No audio device specified."));
+    EXPECT_EQ(said(QStringLiteral("No audio device specified.")), 2);
+}
+
 TEST_F(AnnouncementServiceTest, RateAndVolumeGoToTheEngineUnchanged)
 {
     runTask(service->setRate(0.1));

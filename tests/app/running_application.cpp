@@ -107,6 +107,8 @@ void RunningApplicationTest::stop()
 
 bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize size)
 {
+    if (startMatch && !startsAsNewUser)
+        SettingsService().setSafetyGuidelinesAccepted();
     // The random draws seeded: a road sees the same ones on every run.
     qmlWarnings = std::make_unique<QmlWarningWatch>();
     root = std::make_unique<ApplicationRoot>(std::move(startMatch), powerSupplies, std::uint64_t(7));

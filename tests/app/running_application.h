@@ -46,7 +46,9 @@ class RunningApplicationTest : public TempHomeTest
 protected:
     void TearDown() override;
 
-    // Starts the application; false when its window did not come up.
+    // Starts the application; false when its window did not come up. A match given opens at once,
+    // as for a user who accepted the safety guidelines before, unless `startsAsNewUser` (then the
+    // guidelines come first, as on any start without their acceptance).
     [[nodiscard]] bool start(std::optional<MatchConfig> startMatch = std::nullopt, QSize size = QSize(1280, 800));
     // The scoring screen's state once the scoring screen shows (null before).
     HomeScreenState *scoringState() const;
@@ -80,6 +82,7 @@ protected:
     // (the error boundary keeps only the last of the engine's): the tear-down fails on any.
     std::unique_ptr<QmlWarningWatch> qmlWarnings;
     QString picturePrefix = QStringLiteral("app");
+    bool startsAsNewUser = false;
     // A folder that stands for the kernel's power-supply class (the host's battery) in the
     // application started next; the machine's own when empty.
     QString powerSupplies;

@@ -47,6 +47,7 @@ protected:
 
     void startApplication()
     {
+        acceptSafetyGuidelines();
         QProcessEnvironment env = programEnvironment();
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));

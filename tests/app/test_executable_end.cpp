@@ -74,6 +74,7 @@ TEST_F(ExecutableEndTest, ASignalToEndSavesARunningMatchOnceMoreAndEndsWithStatu
         SCOPED_TRACE(c.name);
         QDir(homePath()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(homePath()));
+        acceptSafetyGuidelines();
         FakeTarget target;
         ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));

@@ -4,7 +4,12 @@
 // with the PIN, the 60-shot 10 m air-rifle match is chosen and started; the screen connects by
 // itself, the target fires sighting shots, the shooter skips to match time, the target fires 60
 // match shots; the overlay shows the total, and the database holds the complete session.
+//
+// The README's road ("A match by hand, by the keys"), walked by the keys the README gives, from
+// the start `scripts/run-app.sh --demo` makes: the demo's practice on the command line, a target
+// firing while the screen is connected, an empty home folder.
 
+#include "app/command_line.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
@@ -18,8 +23,14 @@
 #include "match/session_saver.h"
 #include "scoring_screen/home_screen_state.h"
 
+#include <QAccessible>
+#include <QFile>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +42,142 @@ constexpr int kSightingShots = 3;
 constexpr int kMatchShots = 60;
 
 using MainRoadTest = RunningApplicationTest;
+
+// One step of the README's road: what the README calls it (its bold words) and what the keys
+// given in it press, type and find under the focus, in order.
+struct ReadmeStep
+{
+    struct Token
+    {
+        enum Kind
+        {
+            key,   // <kbd>Tab</kbd>, <kbd>Shift+Tab</kbd> ×2
+            text,  // `Anna Berg`: typed
+            label, // "CONTINUE": the control that has the focus shows it
+        } kind;
+        QString value;
+        int count = 1;
+        // A key pressed until the label after it has the focus ("<kbd>Tab</kbd> until "Mode"").
+        bool untilLabel = false;
+    };
+    QString title;
+    QString text;
+    QList<Token> tokens;
+};
+
+// The numbered steps of the README's section "A match by hand, by the keys". In a step, every
+// key is a <kbd>, every quoted text a label the focus is to be on there, every `code` text typed.
+QList<ReadmeStep> readmeRoad()
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../README.md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString readme = QString::fromUtf8(file.readAll());
+    const qsizetype start = readme.indexOf(QStringLiteral("## A match by hand, by the keys"));
+    if (start < 0)
+        return {};
+    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+    const QString section = readme.mid(start, end < 0 ? -1 : end - start);
+
+    QList<ReadmeStep> steps;
+    static const QRegularExpression stepStart(QStringLiteral("^\\d+\\. \\*\\*([^*]+)\\*\\*(.*)$"));
+    for (const QString &line : section.split(u'\n')) {
+        if (const QRegularExpressionMatch m = stepStart.match(line); m.hasMatch())
+            steps.append({m.captured(1), m.captured(2), {}});
+        else if (!steps.isEmpty() && line.startsWith(QStringLiteral("   ")))
+            steps.last().text += u' ' + line.trimmed();
+    }
+    static const QRegularExpression token(QStringLiteral(
+        "<kbd>([^<]+)</kbd>(?:\\s*\u00d7(\\d+))?(\\s+until\\b)?|`([^`]+)`|\"([^\"]+)\""));
+    for (ReadmeStep &step : steps) {
+        const QString text = step.text.simplified();
+        for (auto it = token.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedLength(1) > 0)
+                step.tokens.append({ReadmeStep::Token::key, m.captured(1),
+                                    m.capturedLength(2) > 0 ? m.captured(2).toInt() : 1, m.capturedLength(3) > 0});
+            else if (m.capturedLength(4) > 0)
+                step.tokens.append({ReadmeStep::Token::text, m.captured(4)});
+            else
+                step.tokens.append({ReadmeStep::Token::label, m.captured(5)});
+        }
+    }
+    return steps;
+}
+
+// What the control that has the focus shows and is called: its own texts and those drawn inside
+// it, and the labels of the fields it stands in (a field's input inside its field); not the texts of
+// what holds it (a card's delete button is not the card).
+QStringList labelsAtFocus(QQuickWindow *window)
+{
+    QStringList labels;
+    const auto takeLabels = [&labels](QObject *object) {
+        for (const char *name : {"placeholderText", "label"}) {
+            const QVariant value = object->property(name);
+            if (value.metaType() == QMetaType::fromType<QString>() && !value.toString().isEmpty())
+                labels.append(value.toString().simplified());
+        }
+    };
+    const auto take = [&labels](QObject *object) {
+        for (const char *name : {"text", "displayText", "placeholderText", "label", "title"}) {
+            const QVariant value = object->property(name);
+            if (value.metaType() == QMetaType::fromType<QString>() && !value.toString().isEmpty())
+                labels.append(value.toString().simplified());
+        }
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object)) {
+            if (const QString name = accessible->text(QAccessible::Name); !name.isEmpty())
+                labels.append(name.simplified());
+        }
+    };
+    QQuickItem *focused = window->activeFocusItem();
+    if (focused)
+        take(focused);
+    int depth = 0;
+    for (QQuickItem *item = focused ? focused->parentItem() : nullptr; item && depth < 2; item = item->parentItem(), ++depth)
+        takeLabels(item);
+    std::function<void(QQuickItem *, int)> inside = [&](QQuickItem *item, int level) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            take(child);
+            if (level < 3)
+                inside(child, level + 1);
+        }
+    };
+    if (focused)
+        inside(focused, 0);
+    return labels;
+}
+
+std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> keyNamed(const QString &name)
+{
+    static const QList<std::tuple<const char *, Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},  {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"End", Qt::Key_End, Qt::NoModifier},      {"Down", Qt::Key_Down, Qt::NoModifier},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const auto &[text, key, modifiers] : keys) {
+        if (name == QLatin1String(text))
+            return std::make_pair(key, modifiers);
+    }
+    return std::nullopt;
+}
+
+// The safety guidelines on show read to their end and accepted, by the keyboard.
+void acceptGuidelines(QQuickWindow *window)
+{
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("safetyRules")); }));
+    // End once the rules are laid out (a press before that finds nothing to scroll).
+    ASSERT_TRUE(waitUntil([&] {
+        press(window, Qt::Key_End);
+        return findShown(window, QStringLiteral("acceptGuidelinesBox"))->isEnabled();
+    }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
+    press(window, Qt::Key_Return);
+}
 
 } // namespace
 
@@ -47,16 +194,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
 
     // The safety guidelines, read to the end and accepted.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("safetyRules")); }));
-    // End once the rules are laid out (a press before that finds nothing to scroll).
-    ASSERT_TRUE(waitUntil([&] {
-        press(window, Qt::Key_End);
-        return findShown(window, QStringLiteral("acceptGuidelinesBox"))->isEnabled();
-    }));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
-    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(acceptGuidelines(window));
 
     // The empty player list; a player is added.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }));
@@ -243,3 +381,158 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
     EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); })) << "the scoring screen was replaced";
 }
+
+TEST_F(MainRoadTest, TheReadmesRoadFromANewHomeByItsKeys)
+{
+    const QList<ReadmeStep> steps = readmeRoad();
+    // What each step of the README reaches, waited for at its end.
+    struct Stop
+    {
+        const char *title;
+        std::function<bool()> reached;
+        const char *what;
+    };
+    const auto playerCount = [&] { return int(runTask(root->database().players().loadAllPlayers()).size()); };
+    const auto scoring = [&](MatchMode mode) {
+        HomeScreenState *state = scoringState();
+        return state && state->matchFlow()->config().mode == mode && state->linkSupervision()->isConnected() &&
+               focusIsIn(window, QStringLiteral("homeScreen"));
+    };
+    const Stop stops[] = {
+        {"Safety guidelines.", [&] { return scoring(MatchMode::practice); }, "the practice, connected, with the focus"},
+        {"The practice", [&] {
+             return scoringState() == nullptr && focusIsIn(window, QStringLiteral("playerManagementScreen"));
+         }, "the player list with the focus"},
+        {"A player.", [&] {
+             return !dialogOpen(window, QStringLiteral("addPlayerDialog")) && playerCount() == 1 &&
+                    findShown(window, QStringLiteral("playerCard_") +
+                                          runTask(root->database().players().loadAllPlayers()).constFirst().name) != nullptr;
+         }, "one player stored and shown"},
+        {"The player's card.", [&] {
+             return focusIsIn(window, QStringLiteral("matchSelectorScreen")) && findShown(window, QStringLiteral("playerChipName")) &&
+                    !findShown(window, QStringLiteral("playerChipName"))->property("text").toString().isEmpty();
+         }, "the match selector for the player, with the focus"},
+        {"The mode.", [&] { return scoring(MatchMode::match60); }, "the 60-shot match, connected, with the focus"},
+        {"The scoring screen", [&] {
+             HomeScreenState *state = scoringState();
+             return state && state->matchFlow()->clock()->currentPhase() == MatchPhase::match &&
+                    state->matchFlow()->book()->matchShotsFired() >= 1;
+         }, "match time, and a shot of the target counted as a match shot"},
+    };
+    ASSERT_EQ(steps.size(), std::size(stops)) << "the README's road has " << steps.size() << " steps";
+
+    // The demonstration target: a shot every second while the application is connected.
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+        << "run inside scripts/netns-run.sh";
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    int fired = 0;
+    QTimer shots;
+    shots.setInterval(1000);
+    QObject::connect(&shots, &QTimer::timeout, &target, [&] {
+        if (target.clientCount() == 0)
+            return;
+        const QPointF p = FakeShotSeries::demoShot(fired++);
+        target.sendShot(p.x(), p.y());
+    });
+    shots.start();
+
+    // As scripts/run-app.sh --demo starts it.
+    const CommandLine commandLine = readCommandLine({QStringLiteral("--scoring-screen=practice")});
+    ASSERT_EQ(commandLine.outcome, CommandLine::Outcome::start);
+    picturePrefix = QStringLiteral("readme");
+    startsAsNewUser = true;
+    ASSERT_TRUE(start(commandLine.startMatch));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000))
+        << "the safety guidelines come first, whatever the command line asks";
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("safetyRules")); }));
+    // Once the rules are laid out: a key pressed before finds nothing to scroll.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyRules"))->property("contentHeight").toReal() > 0; }));
+
+    // The window at rest for the next key: no popup or page moving in, the focus somewhere.
+    const auto settled = [&]() -> ::testing::AssertionResult {
+        QQuickItem *navigator = findShown(window, QStringLiteral("navigator"));
+        if (!waitUntil([&] {
+                return noPopupMoving(window) && !(navigator && navigator->property("busy").toBool()) &&
+                       window->activeFocusItem() && window->activeFocusItem() != navigator && nextFrame(window);
+            }))
+            return ::testing::AssertionFailure() << "the window never came to rest, focus: " << focusPath(window);
+        // What the key set moving has ended (a scroll, a fold), as a hand waits to see it.
+        return atRest(window);
+    };
+    const auto focusShows = [&](const QString &label) { return labelsAtFocus(window).contains(label); };
+    ASSERT_TRUE(settled());
+
+    // Where each key of the step left the focus, for a failure's message.
+    QStringList trail;
+    const auto note = [&](const QString &what) {
+        QQuickItem *item = window->activeFocusItem();
+        trail.append(what + QStringLiteral(" -> ") + (item ? item->objectName() : QStringLiteral("nothing")) + QStringLiteral(" [") +
+                     labelsAtFocus(window).join(QStringLiteral(" | ")) + u']');
+    };
+    for (qsizetype s = 0; s < steps.size(); ++s) {
+        trail.clear();
+        ASSERT_TRUE(settled());
+        note(QStringLiteral("(the step's start)"));
+        const ReadmeStep &step = steps[s];
+        SCOPED_TRACE("README step " + std::to_string(s + 1) + ", " + step.title.toStdString());
+        ASSERT_EQ(step.title, QString::fromLatin1(stops[s].title));
+        for (qsizetype t = 0; t < step.tokens.size(); ++t) {
+            const ReadmeStep::Token &token = step.tokens[t];
+            SCOPED_TRACE("at " + token.value.toStdString());
+            switch (token.kind) {
+            case ReadmeStep::Token::key: {
+                const auto key = keyNamed(token.value);
+                ASSERT_TRUE(key) << "no such key";
+                const bool until = token.untilLabel;
+                const QString label = until && t + 1 < step.tokens.size() ? step.tokens[t + 1].value : QString();
+                ASSERT_TRUE(!until || step.tokens[t + 1].kind == ReadmeStep::Token::label) << "until what?";
+                for (int i = 0; i < (until ? 60 : token.count); ++i) {
+                    press(window, key->first, key->second);
+                    ASSERT_TRUE(settled());
+                    note(token.value);
+                    if (until && focusShows(label))
+                        break;
+                }
+                break;
+            }
+            case ReadmeStep::Token::text:
+                type(window, token.value);
+                ASSERT_TRUE(settled());
+                note(token.value);
+                break;
+            case ReadmeStep::Token::label:
+                ASSERT_TRUE(waitUntil([&] { return focusShows(token.value); }))
+                    << focusPath(window) << ", which shows "
+                    << labelsAtFocus(window).join(QStringLiteral(" | ")).toStdString() << "\nthe keys of the step so far:\n"
+                    << trail.join(u'\n').toStdString();
+                break;
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return stops[s].reached(); })) << "not reached: " << stops[s].what << "; focus: " << focusPath(window);
+        picture(QStringLiteral("step-") + QString::number(s + 1));
+    }
+}
+
+// Any match the command line gives, on a start without the guidelines' acceptance.
+class FirstScreenTest : public RunningApplicationTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FirstScreenTest, TheSafetyGuidelinesComeFirstWhateverMatchTheCommandLineGives)
+{
+    const CommandLine commandLine = readCommandLine({QStringLiteral("--scoring-screen=") + QLatin1String(GetParam())});
+    ASSERT_EQ(commandLine.outcome, CommandLine::Outcome::start);
+    startsAsNewUser = true;
+    ASSERT_TRUE(start(commandLine.startMatch));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
+    EXPECT_EQ(scoringState(), nullptr) << "no scoring screen before the guidelines are accepted";
+    ASSERT_NO_FATAL_FAILURE(acceptGuidelines(window));
+    // Then the match given, in the guidelines' place.
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
+    EXPECT_EQ(scoringState()->matchFlow()->config().mode, commandLine.startMatch->mode);
+    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("safetyGuidelinesScreen")).isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchesOnTheCommandLine, FirstScreenTest,
+                         ::testing::Values("match60:airRifle10m", "finals:airPistol10m"));

@@ -5,7 +5,13 @@
 # end (it ends as its Exit does on SIGTERM) and SIGTERM to the script; isolated and with --demo.
 # Each end: status 0, the application's session saved and its display alive until it had ended
 # (no "X11 connection broke"), nothing the script started still running, nothing of the
-# script's left in the temporary folder, the virtual display's lock gone.
+# script's or the application's left in the temporary folder (the application's runtime folder is
+# the script's own), the virtual display's lock gone; a missing audio device or session bus said
+# once, not at every shot.
+# Ctrl+C pressed again, at each moment of the end that a second one can meet (at once with the
+# first, as soon as the application's process is there, while its exit saves, once its event loop
+# has ended, once it has ended), each case run more than once: one clean end all the same. Each
+# second Ctrl+C waits for the state it is meant to meet, read from the processes themselves.
 #
 #   test_run_app.py <source folder> <build folder>
 #
@@ -45,14 +51,20 @@ class Run:
         self.work = tempfile.mkdtemp(prefix="tarvex-run-app-test-")
         self.home = os.path.join(self.work, "home")
         self.tmp = os.path.join(self.work, "tmp")
-        runtime = os.path.join(self.work, "runtime")
-        for folder in (self.home, self.tmp, runtime):
+        for folder in (self.home, self.tmp):
             os.mkdir(folder, 0o700)
+        # A user who accepted the safety guidelines before: the demo's practice opens at once.
+        settings = os.path.join(self.home, ".local", "share", "Tarvex", "Tarvex")
+        os.makedirs(settings, 0o700)
+        with open(os.path.join(settings, "settings.ini"), "w", encoding="utf-8") as f:
+            f.write("[General]\nsafety_guidelines_accepted=true\n")
         # Every process the script starts inherits this mark, also one it leaves behind.
         self.mark = f"run-app-test-{os.getpid()}-{case}"
+        # A terminal of a machine without a desktop session: no display, no runtime folder.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME",
-                                                                   "XDG_CONFIG_HOME", "QT_QPA_PLATFORM")}
-        env.update(HOME=self.home, TMPDIR=self.tmp, XDG_RUNTIME_DIR=runtime, TARVEX_NO_BUILD="1",
+                                                                   "XDG_CONFIG_HOME", "QT_QPA_PLATFORM",
+                                                                   "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(HOME=self.home, TMPDIR=self.tmp, TARVEX_NO_BUILD="1",
                    TARVEX_BUILD_DIR=BUILD, TARVEX_RUN_APP_TEST_MARK=self.mark)
         self.output = b""
         self.pid, self.terminal = pty.fork()
@@ -126,6 +138,18 @@ class Run:
                 found.append(f"{entry} {name}")
         return found
 
+    def signals(self, pid, field):
+        """The signals the process `pid` has in its /proc status field (SigCgt, SigIgn); None once it is gone."""
+        try:
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith(field + ":"):
+                        mask = int(line.split()[1], 16)
+                        return {number for number in range(1, 65) if mask >> (number - 1) & 1}
+        except OSError:
+            pass
+        return None
+
     def application_pid(self):
         for line in self.marked_processes():
             pid, name = line.split(" ", 1)
@@ -147,14 +171,37 @@ class Run:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
-def run_case(mode, end):
-    case = f"{mode or 'isolated'} ended by {end}"
+def application_gone(run, pid):
+    return pid not in {int(line.split(" ", 1)[0]) for line in run.marked_processes()}
+
+
+# The moments of the end a second Ctrl+C can meet, each as what the test waits for before sending it.
+SECOND_CTRL_C = {
+    "at once": lambda run, pid: True,
+    "while the exit saves": lambda run, pid: EXIT_SAVE in run.app_log() or application_gone(run, pid),
+    # The application ignores SIGINT once its event loop has returned.
+    "once its event loop has ended": lambda run, pid: (
+        signal.SIGINT in (run.signals(pid, "SigIgn") or {signal.SIGINT}) or application_gone(run, pid)),
+    "once it has ended": application_gone,
+}
+
+
+def run_case(mode, end, repeat=None):
+    case = f"{mode or 'isolated'} ended by {end}" + (f" (run {repeat})" if repeat else "")
     print(f"--- {case}", flush=True)
-    run = Run(case.replace(" ", "-"), [mode] if mode else [])
+    run = Run(case.replace(" ", "-").replace("(", "").replace(")", ""), [mode] if mode else [])
     try:
-        if not run.wait_until(lambda: FIRST_SCREEN in run.app_log()):
+        if end == "Ctrl+C as soon as the application runs":
+            # Before the application has its handler (it may not even have its libraries yet): the
+            # script holds the signal until it has.
+            if not run.wait_until(lambda: run.application_pid() is not None):
+                return fail(case, f"the application never ran:\n{run.text()}")
+            os.write(run.terminal, b"\x03")
+        elif not run.wait_until(lambda: FIRST_SCREEN in run.app_log()):
             return fail(case, f"the application did not reach its first screen:\n{run.text()}\n{run.app_log()}")
-        if mode == "--demo" and not run.wait_until(lambda: run.stored_shots() >= 1):
+        # Several shots in one case, each announced: a speech error said per shot would show.
+        shots = 3 if end == "Ctrl+C" else 1
+        if mode == "--demo" and not run.wait_until(lambda: run.stored_shots() >= shots):
             return fail(case, f"no shot of the simulated target was stored:\n{run.text()}")
         display = re.search(r"the virtual display :(\d+)\.", run.text())
         if not display:
@@ -166,9 +213,18 @@ def run_case(mode, end):
 
         if end == "Ctrl+C":
             os.write(run.terminal, b"\x03")
+        elif end.startswith("Ctrl+C twice, the second "):
+            pid = run.application_pid()
+            if pid is None:
+                return fail(case, f"no application among {run.marked_processes()}")
+            os.write(run.terminal, b"\x03")
+            second = SECOND_CTRL_C[end[len("Ctrl+C twice, the second "):]]
+            if not run.wait_until(lambda: second(run, pid)):
+                return fail(case, f"the moment for the second Ctrl+C never came:\n{run.text()}")
+            os.write(run.terminal, b"\x03")
         elif end == "SIGTERM":
             os.kill(run.pid, signal.SIGTERM)
-        else:  # the application's own end
+        elif end == "the application's end":
             pid = run.application_pid()
             if pid is None:
                 return fail(case, f"no application among {run.marked_processes()}")
@@ -179,9 +235,18 @@ def run_case(mode, end):
 
         if run.status != 0:
             fail(case, f"status {run.status}, not 0:\n{run.text()}")
-        if "X11 connection broke" in run.text():
-            fail(case, f"the display ended before the application:\n{run.text()}")
+        text = run.text()
+        if "X11 connection broke" in text:
+            fail(case, f"the display ended before the application:\n{text}")
+        if "XDG_RUNTIME_DIR" in text:
+            fail(case, f"the application had no runtime folder:\n{text}")
+        # Said once: the speech errors (there is no audio device here), the missing session bus.
+        said = [line for line in text.splitlines() if "TTS Error: " in line or "Wakelock error" in line]
+        if len(said) != len(set(said)):
+            fail(case, f"said more than once: {said}")
         log = run.app_log()
+        if "SIGINT received" not in log and "Ctrl+C" in end:
+            fail(case, f"the application never had the Ctrl+C:\n{log[-3000:]}")
         if mode == "--demo":
             # The running practice saved as the Exit saves it.
             saving = log.rfind(EXIT_SAVE)
@@ -190,10 +255,8 @@ def run_case(mode, end):
         left = run.marked_processes()
         if left:
             fail(case, f"still running: {left}")
-        # The application's own private folder (reused at every start) and the demo target's log,
-        # which the script names, stay; nothing else.
-        kept = {f"tarvex-{os.getuid()}", "tarvex-demo-target.log"}
-        left = sorted(set(os.listdir(run.tmp)) - kept)
+        # The demo target's log, which the script names, stays; nothing else.
+        left = sorted(set(os.listdir(run.tmp)) - {"tarvex-demo-target.log"})
         if left:
             fail(case, f"left in the temporary folder: {left}")
         # The server's lock, unless another server took the same number since (tests run side by side).
@@ -208,15 +271,53 @@ def run_case(mode, end):
         run.stop()
 
 
+def run_answer(case, arguments, expected):
+    """The script run to its own end, which prints `expected` (each a part of its output)."""
+    print(f"--- {case}", flush=True)
+    run = Run(case.replace(" ", "-"), arguments)
+    try:
+        if not run.wait_until(run.ended):
+            return fail(case, f"the script did not end:\n{run.text()}")
+        run.read(0)
+        if run.status != 0:
+            fail(case, f"status {run.status}, not 0:\n{run.text()}")
+        for part in expected:
+            if part not in run.text():
+                fail(case, f"no \"{part}\" in:\n{run.text()}")
+        if run.marked_processes() or os.listdir(run.tmp):
+            fail(case, f"left: {run.marked_processes()} {os.listdir(run.tmp)}")
+    finally:
+        run.stop()
+
+
 def main():
     if os.environ.get("TARVEX_IN_NETNS") != "1":
         print("runs only inside scripts/netns-run.sh")
         return 1
+    answers = [
+        ("the script's --help", ["--help"], ["Usage: scripts/run-app.sh [--demo | --range]", "--demo", "--range"]),
+        # This namespace has no network but loopback, which --range says before the application answers.
+        ("--range without a network", ["--range", "--version"],
+         ["This machine has no network but loopback", "tarvex "]),
+    ]
+    for case, arguments, expected in answers:
+        run_answer(case, arguments, expected)
+    cases = []
     for mode in ("", "--demo"):
         for end in ("Ctrl+C", "the application's end", "SIGTERM"):
-            run_case(mode, end)
-    passed = 6 - len({f.split(":", 1)[0] for f in failures})
-    print(f"{passed} passed, {6 - passed} failed")
+            cases.append((mode, end, None))
+    # The second Ctrl+C, each moment twice; the exit's save only with a session to save.
+    for repeat in (1, 2):
+        cases.append(("", "Ctrl+C as soon as the application runs", repeat))
+        for moment in SECOND_CTRL_C:
+            for mode in ("", "--demo"):
+                if mode == "" and moment == "while the exit saves":
+                    continue
+                cases.append((mode, f"Ctrl+C twice, the second {moment}", repeat))
+    for mode, end, repeat in cases:
+        run_case(mode, end, repeat)
+    failed = len({f.split(":", 1)[0] for f in failures})
+    print(f"{len(cases) + len(answers) - failed} passed, {failed} failed")
     return 1 if failures else 0
 
 

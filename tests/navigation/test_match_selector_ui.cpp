@@ -194,6 +194,9 @@ TEST_F(MatchSelectorViewTest, WithoutPlayersTheSelectorShowsThePrompt)
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("noPlayerPrompt")) != nullptr; }));
     EXPECT_EQ(findShown(smoke, QStringLiteral("modePanel")), nullptr);
     EXPECT_EQ(findShown(smoke, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Select Player"));
+    // The keyboard on what leads on, the chip, not on a card the prompt hides.
+    EXPECT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("playerChip")); }))
+        << (focused(smoke) ? focused(smoke)->objectName().toStdString() : "nothing");
     screenshot(smoke, QStringLiteral("selector-no-player-"), QStringLiteral("400x800"));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }

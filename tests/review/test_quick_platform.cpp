@@ -292,7 +292,7 @@ TEST_F(PagedViewTest, TheReviewsShareCapturesTheViewItWasHanded)
     FakeSaveLocationChooser chooser;
     FakeShareSheet sheet;
     PdfSaver saver(chooser, QProcessEnvironment());
-    ScreenToPDF screenToPdf(clock, ensurePrivateTempFolder(shareBase.path()));
+    ScreenToPDF screenToPdf(clock, [&shareBase] { return ensurePrivateTempFolder(shareBase.path()); });
     SocialMediaShare share(sheet);
     ReviewExports exports({{}, QString(), 3}, {&saver, &screenToPdf, &share, &clock});
     QStringList notices;

@@ -40,7 +40,7 @@ protected:
     FakeShareSheet sheet;
     VirtualClock clock{QDateTime(QDate(2025, 3, 5), QTime(10, 0))};
     PdfSaver saver{chooser, QProcessEnvironment()};
-    ScreenToPDF screenToPdf{clock, ensurePrivateTempFolder(shareBase.path())};
+    ScreenToPDF screenToPdf{clock, [this] { return ensurePrivateTempFolder(shareBase.path()); }};
     SocialMediaShare share{sheet};
     FakePageCapture pages{clock};
     std::unique_ptr<ReviewExports> exports;

@@ -93,7 +93,7 @@ protected:
         db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
         archive = std::make_unique<DatabaseSessionArchive>(db->sessions());
         saver = std::make_unique<PdfSaver>(chooser, QProcessEnvironment());
-        screenToPdf = std::make_unique<ScreenToPDF>(clock, ensurePrivateTempFolder(shareBase.path()));
+        screenToPdf = std::make_unique<ScreenToPDF>(clock, [base = shareBase.path()] { return ensurePrivateTempFolder(base); });
         share = std::make_unique<SocialMediaShare>(sheet);
         anna = player(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airPistol10m);
         ben = player(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::sportsPistol25m);

@@ -46,7 +46,7 @@ protected:
     VirtualClock clock;
     FakePageCapture source{clock};
     QString folder = ensurePrivateTempFolder(temp.path());
-    ScreenToPDF capture{clock, folder};
+    ScreenToPDF capture{clock, [this] { return folder; }};
     const QDateTime start{QDate(2025, 3, 5), QTime(9, 7)};
 };
 
@@ -151,6 +151,18 @@ TEST(CaptureFileName, PartsJoinedByHyphensWithSafeComponents)
     EXPECT_LE(wide.toUtf8().size(), PdfSaver::kMaxNameBytes);
     EXPECT_TRUE(wide.startsWith(QString(20, QChar(0x5C04))));
     EXPECT_TRUE(wide.endsWith(QStringLiteral("-Practice-532025.pdf")));
+}
+
+TEST_F(ScreenToPdfTest, TheShareFolderIsMadeOnlyOnceAFileIsWritten)
+{
+    const QString base = temp.path() + QStringLiteral("/later");
+    QDir().mkpath(base);
+    ScreenToPDF later(clock, [&base] { return ensurePrivateTempFolder(base); });
+    EXPECT_TRUE(QDir(base).isEmpty()) << "nothing made before a file is shared";
+    source.pictures = {picture(30, 60)};
+    const std::optional<QString> png = finish(later.captureCurrentPageAsPng(source), clock);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(QFileInfo(*png).absolutePath(), ensurePrivateTempFolder(base));
 }
 
 TEST_F(ScreenToPdfTest, AHostilePlayerNameStillWritesInsideTheShareFolder)

@@ -3,6 +3,8 @@
 #include "test_environment.h"
 #include "wait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -29,6 +31,17 @@ protected:
         if (!env.contains(QStringLiteral("DISPLAY")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return env;
+    }
+
+    // The program's user has accepted the safety guidelines before (a match given on its command
+    // line then opens at once): the settings store as the program finds it in the home folder.
+    void acceptSafetyGuidelines() const
+    {
+        const QString folder = homePath() + QStringLiteral("/.local/share/Tarvex/Tarvex");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/settings.ini"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("[General]\nsafety_guidelines_accepted=true\n");
     }
 
     QProcess m_app;

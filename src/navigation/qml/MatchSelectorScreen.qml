@@ -43,12 +43,18 @@ Page {
     // A back request (Escape, the back key, Alt+Left) leads to the player list, never further back.
     Keys.onEscapePressed: screen.selector.goBack()
     Keys.onBackPressed: screen.selector.goBack()
-    // The first card takes the focus once the cards are there. Back from a page above it, the
-    // control that opened that page has it again (the window's navigator gives it back).
+    // The first card takes the focus once the cards are there; without a player, whose cards do
+    // not show, the player chip ("Select Player", the way to the player list) has it. Back from a
+    // page above it, the control that opened that page has it again (the window's navigator gives
+    // it back).
     Component.onCompleted: screen.focusFirstCard()
+    readonly property bool hasPlayer: screen.selector.hasPlayer
+    onHasPlayerChanged: screen.focusFirstCard()
     function focusFirstCard() {
         const first = cardRepeater.count > 0 ? cardRepeater.itemAt(0) : null
-        if (first)
+        if (!screen.selector.hasPlayer)
+            chip.forceActiveFocus(Qt.TabFocusReason)
+        else if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
         else
             screen.forceActiveFocus()

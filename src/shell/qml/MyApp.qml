@@ -79,6 +79,13 @@ Item {
         function onScreenRequested(name, argument) { root.openScreen(name, argument, null) }
     }
 
+    // The screen that follows the safety guidelines, and stands first once they are accepted: the
+    // match given on the command line, else the player list. No way into a screen passes the
+    // guidelines while they are not accepted.
+    function screenAfterSafety() {
+        return root.states.scoring && root.states.scoring.hasStartMatch ? "StartMatchPage" : "PlayerListPage"
+    }
+
     // A scoring screen's mode change: the match selector takes its place.
     Connections {
         target: root.states.scoring
@@ -102,12 +109,8 @@ Item {
         function onPageChanged() {
             if (root.app.page !== MyAppState.Frame || navigator.depth !== 0)
                 return
-            // A match given on the command line opens the scoring screen directly.
-            if (root.states.scoring && root.states.scoring.hasStartMatch)
-                navigator.push(root.page("StartMatchPage"), { shell: root }, StackView.Immediate)
-            else
-                navigator.push(root.page(root.app.safetyAccepted ? "PlayerListPage" : "SafetyGuidelinesPage"), { shell: root },
-                               StackView.Immediate)
+            navigator.push(root.page(root.app.safetyAccepted ? root.screenAfterSafety() : "SafetyGuidelinesPage"), { shell: root },
+                           StackView.Immediate)
         }
     }
 
