@@ -9,7 +9,7 @@
 #include "core/clock.h"
 #include "core/ip_mask.h"
 #include "data/access_code_guard.h"
-#include "discovery/ip_mask.h"
+#include "discovery/lane_name.h"
 #include "link/connection_handler.h"
 #include "link/link_text.h"
 

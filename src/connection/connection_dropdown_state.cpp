@@ -8,9 +8,8 @@
 #include "connection/saved_target_options.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
-#include "core/ip_mask.h"
 #include "discovery/discovered_device.h"
-#include "discovery/ip_mask.h"
+#include "discovery/lane_name.h"
 #include "discovery/network_scan_service.h"
 #include "discovery/saved_device_repository.h"
 #include "link/connection_handler.h"
@@ -134,7 +133,7 @@ void ConnectionDropdownState::open()
     emit isOpenChanged();
     emit wifiPanelOpenChanged();
     emit sendingChanged();
-    m_options->reset();
+    m_options->hide();
     emit clearWifiFields();
     GuardedZone::spawn(loadSavedDevices());
     readLiveAddresses();
@@ -344,18 +343,6 @@ QCoro::Task<> ConnectionDropdownState::deleteDevice(SavedDevice device)
         co_return;
     if (!deleted)
         m_menus.showNotice(QStringLiteral("Failed to delete ") + SavedDeviceCard::title(device), Notice::FailureNotice);
-    co_await loadSavedDevices();
-}
-
-QCoro::Task<> ConnectionDropdownState::renameDevice(SavedDevice device, QString name)
-{
-    QPointer<ConnectionDropdownState> self(this);
-    auto renaming = m_repository->renameDevice(device.id, name);
-    const bool renamed = co_await std::move(renaming);
-    if (!self || !m_open)
-        co_return;
-    if (!renamed)
-        m_menus.showNotice(QStringLiteral("Failed to rename ") + SavedDeviceCard::title(device), Notice::FailureNotice);
     co_await loadSavedDevices();
 }
 

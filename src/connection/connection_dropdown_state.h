@@ -21,8 +21,8 @@ class SavedTargetOptions;
 // The connection dropdown below the app bar's mode badge: whether a target is connected and how
 // it is reached, the connected target or the direct access point, the WiFi station set-up that
 // sends a router's name and password to the connected target, the saved targets that are live now
-// (Favorites, Recent, Discovered) with their option sheet (default, rename, delete: the
-// `options` object), and the scan.
+// (Favorites, Recent, Discovered) with their option sheet (default and delete: the `options`
+// object), and the scan.
 //
 // What the screen hands it (connected flag, address, port, device information) is taken when the
 // dropdown opens and kept for that opening. It holds no connection of its own: connect,
@@ -144,7 +144,6 @@ private:
     QCoro::Task<> toggleFavoriteOf(QString id);
     QCoro::Task<> toggleDefaultOf(SavedDevice device);
     QCoro::Task<> deleteDevice(SavedDevice device);
-    QCoro::Task<> renameDevice(SavedDevice device, QString name);
     void readLiveAddresses();
     bool isLive(const QString &address) const;
     void setLoading(bool loading);

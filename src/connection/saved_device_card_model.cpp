@@ -1,7 +1,7 @@
 #include "connection/saved_device_card_model.h"
 
 #include "connection/connection_presentation.h"
-#include "discovery/ip_mask.h"
+#include "discovery/lane_name.h"
 
 namespace SavedDeviceCard {
 

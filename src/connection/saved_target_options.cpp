@@ -4,8 +4,7 @@
 #include "connection/connection_presentation.h"
 #include "connection/saved_device_card_model.h"
 #include "core/guarded_zone.h"
-#include "discovery/discovered_device.h"
-#include "discovery/ip_mask.h"
+#include "core/ip_mask.h"
 
 SavedTargetOptions::SavedTargetOptions(ConnectionDropdownState &dropdown)
     : QObject(&dropdown),
@@ -36,11 +35,6 @@ QString SavedTargetOptions::deleteQuestion(const QString &name)
     return QStringLiteral("Remove ") + name + QStringLiteral(" from saved devices?");
 }
 
-QString SavedTargetOptions::cleanTargetName(const QString &typed)
-{
-    return DiscoveryReply::cleanName(typed.trimmed()).trimmed();
-}
-
 QString SavedTargetOptions::optionsTitle() const
 {
     return m_device ? SavedDeviceCard::title(*m_device) : QString();
@@ -60,17 +54,7 @@ void SavedTargetOptions::show(const SavedDevice &device)
 {
     m_device = device;
     m_step = Step::sheet;
-    setRenameError(QString());
     emit optionsChanged();
-}
-
-void SavedTargetOptions::reset()
-{
-    m_device.reset();
-    m_step = Step::sheet;
-    m_renameError.clear();
-    emit optionsChanged();
-    emit renameErrorChanged();
 }
 
 void SavedTargetOptions::hide()
@@ -82,7 +66,7 @@ void SavedTargetOptions::hide()
 
 void SavedTargetOptions::closeOptions()
 {
-    // Only the sheet itself: it also closes when it hands over to the question or the new name.
+    // Only the sheet itself: it also closes when it hands over to the question.
     if (optionsOpen())
         hide();
 }
@@ -112,42 +96,4 @@ void SavedTargetOptions::answerDelete(bool yes)
     hide();
     if (yes && m_dropdown.m_repository)
         GuardedZone::spawn(m_dropdown.deleteDevice(device));
-}
-
-void SavedTargetOptions::askRename()
-{
-    if (!optionsOpen())
-        return;
-    m_step = Step::rename;
-    setRenameError(QString());
-    emit optionsChanged();
-}
-
-void SavedTargetOptions::rename(const QString &typed)
-{
-    if (!renameOpen())
-        return;
-    const QString name = cleanTargetName(typed);
-    if (name.isEmpty()) {
-        setRenameError(QStringLiteral("Please enter a name"));
-        return;
-    }
-    const SavedDevice device = *m_device;
-    hide();
-    if (m_dropdown.m_repository)
-        GuardedZone::spawn(m_dropdown.renameDevice(device, name));
-}
-
-void SavedTargetOptions::cancelRename()
-{
-    if (renameOpen())
-        hide();
-}
-
-void SavedTargetOptions::setRenameError(const QString &text)
-{
-    if (m_renameError == text)
-        return;
-    m_renameError = text;
-    emit renameErrorChanged();
 }

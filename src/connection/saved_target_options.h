@@ -11,9 +11,9 @@
 class ConnectionDropdownState;
 
 // The option sheet of one saved target in the connection dropdown (a card's long press): the
-// target as its card showed it, "Set as Default" / "Remove as Default", "Delete Device" with its
-// question, and "Rename Device" with the name typed. Each choice closes the sheet and leaves the
-// change to the dropdown, which writes it through the repository and loads its lists again.
+// target as its card showed it, "Set as Default" / "Remove as Default", and "Delete Device" with
+// its question. Each choice closes the sheet and leaves the change to the dropdown, which writes
+// it through the repository and loads its lists again.
 class SavedTargetOptions : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,6 @@ class SavedTargetOptions : public QObject
     Q_PROPERTY(QString defaultActionSubtitle READ defaultActionSubtitle NOTIFY optionsChanged)
     Q_PROPERTY(bool deleteConfirmOpen READ deleteConfirmOpen NOTIFY optionsChanged)
     Q_PROPERTY(QString deleteQuestion READ deleteQuestion NOTIFY optionsChanged)
-    Q_PROPERTY(bool renameOpen READ renameOpen NOTIFY optionsChanged)
-    Q_PROPERTY(QString renameError READ renameError NOTIFY renameErrorChanged)
 
 public:
     explicit SavedTargetOptions(ConnectionDropdownState &dropdown);
@@ -42,9 +40,6 @@ public:
     static QString defaultNotice(const QString &name, bool wasDefault);
     // "Remove Lane 1 from saved devices?"
     static QString deleteQuestion(const QString &name);
-    // A name typed for a saved target: blanks trimmed, control characters removed, at most 64
-    // characters; empty when nothing is left.
-    static QString cleanTargetName(const QString &typed);
 
     bool optionsOpen() const { return m_device.has_value() && m_step == Step::sheet; }
     QString optionsTitle() const;
@@ -55,15 +50,11 @@ public:
     QString defaultActionSubtitle() const { return defaultActionSubtitle(optionsIsDefault()); }
     bool deleteConfirmOpen() const { return m_device.has_value() && m_step == Step::confirmDelete; }
     QString deleteQuestion() const { return m_device ? deleteQuestion(optionsTitle()) : QString(); }
-    bool renameOpen() const { return m_device.has_value() && m_step == Step::rename; }
-    const QString &renameError() const { return m_renameError; }
 
     // The sheet of the target as its card shows it.
     void show(const SavedDevice &device);
-    // The dropdown closed: no sheet and no question.
+    // The dropdown opened or closed: no sheet and no question.
     void hide();
-    // The dropdown opened: no sheet, no question and no error.
-    void reset();
 
     // The sheet closed without a choice (a press outside, Escape).
     Q_INVOKABLE void closeOptions();
@@ -72,22 +63,14 @@ public:
     // "Delete Device", then the confirmation's answer.
     Q_INVOKABLE void askDelete();
     Q_INVOKABLE void answerDelete(bool yes);
-    // "Rename Device", then the name typed (or a cancel).
-    Q_INVOKABLE void askRename();
-    Q_INVOKABLE void rename(const QString &typed);
-    Q_INVOKABLE void cancelRename();
 
 signals:
     void optionsChanged();
-    void renameErrorChanged();
 
 private:
-    enum class Step { sheet, confirmDelete, rename };
-
-    void setRenameError(const QString &text);
+    enum class Step { sheet, confirmDelete };
 
     ConnectionDropdownState &m_dropdown;
     std::optional<SavedDevice> m_device;
     Step m_step = Step::sheet;
-    QString m_renameError;
 };

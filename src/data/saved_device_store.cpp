@@ -70,14 +70,6 @@ QCoro::Task<int> SavedDeviceStore::setFlag(QString id, Flag flag, bool value)
     co_return co_await std::move(pending);
 }
 
-QCoro::Task<int> SavedDeviceStore::setName(QString id, QString name)
-{
-    auto pending = m_database.run([id, name](SqliteDb &db) {
-        return db.update(kTable, {{QStringLiteral("name"), name}}, QStringLiteral("id = ?"), {id});
-    });
-    co_return co_await std::move(pending);
-}
-
 QCoro::Task<int> SavedDeviceStore::deleteById(QString id)
 {
     auto pending = m_database.run([id](SqliteDb &db) {

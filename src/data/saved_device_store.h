@@ -38,8 +38,6 @@ public:
     QCoro::Task<std::optional<SqlRow>> rowById(QString id);
     // Writes the flag of the row with `id` alone; the number of rows changed.
     QCoro::Task<int> setFlag(QString id, Flag flag, bool value);
-    // Writes the name of the row with `id` alone; the number of rows changed.
-    QCoro::Task<int> setName(QString id, QString name);
     // The number of rows deleted.
     QCoro::Task<int> deleteById(QString id);
     // Every address held by more than one row.

@@ -1,6 +1,6 @@
 #include "discovery/discovered_device.h"
 
-#include "discovery/ip_mask.h"
+#include "discovery/lane_name.h"
 #include "discovery/ipv4.h"
 
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "discovery/network_scan_service.h"
 
 #include "core/clock.h"
+#include "core/ip_mask.h"
 #include "core/queued_call.h"
-#include "discovery/ip_mask.h"
 #include "discovery/ipv4.h"
 #include "discovery/log_category.h"
 #include "discovery/scan_network.h"
@@ -120,7 +120,7 @@ bool NetworkScanService::isOnLocal24(const QString &address) const
 void NetworkScanService::addKnownDeviceIp(const QString &address)
 {
     if (!Ipv4::isStrict(address)) {
-        logWarning(QStringLiteral("Ignoring known device address that is no IPv4 address: ") + ScanIpMask::mask(address));
+        logWarning(QStringLiteral("Ignoring known device address that is no IPv4 address: ") + IpMask::mask(address));
         return;
     }
     appendOnce(m_knownDeviceIps, address);
@@ -258,7 +258,7 @@ EchoProbe *NetworkScanService::launchProbe(const QString &address, quint16 port,
 {
     if (!m_plan.mayProbe(address, m_localIps)) {
         logWarning(QStringLiteral("Refusing to probe %1: on no local /24 network and no fixed prefix")
-                       .arg(ScanIpMask::mask(address)));
+                       .arg(IpMask::mask(address)));
         return nullptr;
     }
     EchoProbe::Settings settings;
@@ -349,7 +349,7 @@ void NetworkScanService::startRangeProbes()
         if (m_plan.isFixedPrefix(*prefix) || isOnLocal24(address))
             appendOnce(prefixes, *prefix);
         else
-            logWarning(QStringLiteral("Not probing the subnet of %1: no local network").arg(ScanIpMask::mask(address)));
+            logWarning(QStringLiteral("Not probing the subnet of %1: no local network").arg(IpMask::mask(address)));
     }
     if (!prefixes.isEmpty())
         logDetail(QStringLiteral("Detected subnets from known devices: ") + prefixes.join(QStringLiteral(", ")));

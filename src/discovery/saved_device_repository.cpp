@@ -246,19 +246,6 @@ QCoro::Task<std::optional<bool>> SavedDeviceRepository::toggleDefaultDevice(QStr
     return toggle(id, int(SavedDeviceStore::Flag::isDefault), "default", "Error toggling default device: ");
 }
 
-QCoro::Task<bool> SavedDeviceRepository::renameDevice(QString id, QString name)
-{
-    try {
-        auto pending = m_store.setName(id, name);
-        const int count = co_await std::move(pending);
-        repositoryLogLine(QStringLiteral("Renamed device: %1 (count: %2)").arg(id).arg(count));
-        co_return count > 0;
-    } catch (const std::exception &e) {
-        repositoryLogLine(QStringLiteral("Error renaming device: ") + errorText(e));
-        co_return false;
-    }
-}
-
 QCoro::Task<bool> SavedDeviceRepository::deleteDevice(QString id)
 {
     try {

@@ -57,10 +57,6 @@ public:
     // The new flag. A failure is no "off": it gives none, and so does an unknown id.
     QCoro::Task<std::optional<bool>> toggleFavorite(QString id);
     QCoro::Task<std::optional<bool>> toggleDefaultDevice(QString id);
-    // Gives the target the name the shooter typed (taken as it is: the caller cleans it). True when
-    // a row was renamed; false for an unknown id or a failure. A later find or connection that
-    // brings the target's own name replaces it, as for every stored name.
-    QCoro::Task<bool> renameDevice(QString id, QString name);
     QCoro::Task<bool> deleteDevice(QString id);
     // Keeps one row per address (the most connected, then the newest); the number removed.
     QCoro::Task<int> cleanupDuplicates();

@@ -830,9 +830,10 @@ TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorSta
 }
 
 // The calibration wizard as an operator reaches it in a practice: a long press on "System"
-// opens the console's code dialog ten seconds later, the console's admin panel (behind its own
-// password) has "Calibrate Target", and the wizard opens over the screen with the target
-// connected; its reset reaches the target, and closing it returns to the scoring screen.
+// opens the console's code dialog ten seconds later, the console shows the screen's log with the
+// target's address masked, its admin panel (behind its own password) has "Calibrate Target", and
+// the wizard opens over the screen with the target connected; its reset reaches the target, and
+// closing it returns to the scoring screen.
 TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAndItResetsTheTarget)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -869,6 +870,23 @@ TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAnd
     ASSERT_TRUE(quick_view::longPress(window, system));
     ASSERT_NO_FATAL_FAILURE(setAndEnterCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
+    // Its lines, every one and not only the shots, are the screen's log: the address masked and
+    // the port kept.
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("consoleSwitch")));
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("shotsOnlyChip")));
+    const auto consoleLines = [&] {
+        QStringList texts;
+        QQuickItem *lines = findShown(window, QStringLiteral("consoleLines"));
+        auto *model = lines ? lines->property("model").value<QAbstractItemModel *>() : nullptr;
+        const int role = model ? model->roleNames().key("text", -1) : -1;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            texts << model->index(row, 0).data(role).toString();
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([&] { return consoleLines().join(u'\n').contains(QStringLiteral("*.*.*.*:10901")); }))
+        << consoleLines().join(u'\n').toStdString();
+    for (const QString &line : consoleLines())
+        EXPECT_FALSE(line.contains(QLatin1String(FakeTarget::kDefaultAddress))) << line.toStdString();
     ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("consoleMenuButton")));
     ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("adminPanelItem")));
     ASSERT_NO_FATAL_FAILURE(setAndEnterCode(QStringLiteral("adminCodeDialog"), QStringLiteral("mdtqs905")));

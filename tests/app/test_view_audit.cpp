@@ -305,8 +305,6 @@ const Row kRows[] = {
     // the focus goes back to the target's row.
     {"DeleteDevice", Screen::SavedDeviceStep, "SavedDeviceOptionsSheet", "optionsDelete", "deleteDeviceConfirm", nullptr, true, false,
      Qt::Key_Return, "savedDevice0"},
-    {"RenameDevice", Screen::SavedDeviceStep, "SavedDeviceOptionsSheet", "optionsRename", "renameDevice", nullptr, false, false,
-     Qt::Key_Return, "savedDevice0"},
     {"CsvSaved", Screen::CsvSaved, "SessionReviewScreen", "exportCsvButton", "csvSavedDialog", nullptr, true},
     {"AnnouncementMenu", Screen::ScoringPopup, "HomeScreen", "announcementControls", "announcementMenu"},
     {"TXFinalsStandings", Screen::FinalsStandings, "HomeScreen"},
@@ -390,7 +388,6 @@ const std::map<QString, const char *> kPopupsOpenedBy = {
     {QStringLiteral("ProfileEditDialogs/photoConfirmDialog"), "PhotoConfirm"},
     {QStringLiteral("ProfileEditDialogs/photoPickerDialog"), "PhotoPicker"},
     {QStringLiteral("SavedDeviceOptionsSheet/deleteDeviceConfirm"), "DeleteDevice"},
-    {QStringLiteral("SavedDeviceOptionsSheet/renameDevice"), "RenameDevice"},
     {QStringLiteral("SessionResumeScreen/confirmDialog"), "SessionDelete"},
     {QStringLiteral("SessionReviewScreen/csvSavedDialog"), "CsvSaved"},
     {QStringLiteral("AnnouncementControls/announcementMenu"), "AnnouncementMenu"},

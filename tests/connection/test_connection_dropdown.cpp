@@ -1,6 +1,6 @@
 // The connection dropdown's state over a real saved-target database, a scripted scanner and an
 // in-process target: its texts, which saved targets it lists and where, the live dots, the
-// options (default, rename, delete), the WiFi station command with its password kept out of
+// options (default, delete), the WiFi station command with its password kept out of
 // every echo, and the actions that close it first.
 
 #include "connection/connection_dropdown_state.h"
@@ -103,7 +103,7 @@ TEST(ConnectionDropdownTexts, TheWifiCommandIsCompactJsonInItsOrderWithEveryChar
     EXPECT_EQ(QString::fromStdString(back["STA_PWD"].get<std::string>()), tricky) << "the password arrives whole";
 }
 
-TEST(ConnectionDropdownTexts, CardTitlesAndTypedNames)
+TEST(ConnectionDropdownTexts, CardTitlesAreTheNameOrTheLaneName)
 {
     struct Case
     {
@@ -124,9 +124,6 @@ TEST(ConnectionDropdownTexts, CardTitlesAndTypedNames)
         device.ipAddress = c.address;
         EXPECT_EQ(SavedDeviceCard::title(device), c.title) << c.address.toStdString();
     }
-    EXPECT_EQ(SavedTargetOptions::cleanTargetName(QStringLiteral("  Lane\t 9\n ")), QStringLiteral("Lane 9"));
-    EXPECT_EQ(SavedTargetOptions::cleanTargetName(QStringLiteral(" \n ")), QString());
-    EXPECT_EQ(SavedTargetOptions::cleanTargetName(QString(100, QLatin1Char('x'))).size(), 64);
 }
 
 class ConnectionDropdownTest : public DiscoveryScreenTest
@@ -325,7 +322,7 @@ TEST_F(ConnectionDropdownTest, TheConnectedTargetIsListedWithItsLookAndIgnoresAT
     ASSERT_TRUE(waitUntil([&] { return !state->linkSupervision()->isConnected(); }));
 }
 
-TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
+TEST_F(ConnectionDropdownTest, OptionsMarkDefaultAndDeleteATarget)
 {
     const SavedDevice lane = saved(41, QStringLiteral("Lane 1"));
     saved(42, QStringLiteral("Lane 2"));
@@ -356,25 +353,13 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
     advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
     EXPECT_TRUE(notice().isEmpty());
 
-    // Rename: a blank name is refused, a typed one is cleaned and stored.
-    dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
-    dropdown->options()->askRename();
-    ASSERT_TRUE(dropdown->options()->renameOpen());
-    dropdown->options()->rename(QStringLiteral("  \t "));
-    EXPECT_TRUE(dropdown->options()->renameOpen());
-    EXPECT_EQ(dropdown->options()->renameError(), QStringLiteral("Please enter a name"));
-    ASSERT_TRUE(nextLoad([&] { dropdown->options()->rename(QStringLiteral(" Left\nbay ")); }));
-    EXPECT_FALSE(dropdown->options()->renameOpen());
-    EXPECT_EQ(runTask(repository->getDeviceById(lane.id))->name, QStringLiteral("Leftbay"));
-    EXPECT_GE(rowOf(QStringLiteral("Leftbay")), 0);
-
     // Delete: "Cancel" keeps the row, "Delete" removes it.
-    dropdown->openOptions(rowOf(QStringLiteral("Leftbay")));
+    dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
     dropdown->options()->askDelete();
     dropdown->options()->answerDelete(false);
     EXPECT_FALSE(dropdown->options()->deleteConfirmOpen());
     EXPECT_TRUE(runTask(repository->getDeviceById(lane.id)).has_value());
-    dropdown->openOptions(rowOf(QStringLiteral("Leftbay")));
+    dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
     dropdown->options()->askDelete();
     ASSERT_TRUE(nextLoad([&] { dropdown->options()->answerDelete(true); }));
     EXPECT_FALSE(runTask(repository->getDeviceById(lane.id)).has_value());
@@ -396,12 +381,6 @@ TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
     EXPECT_EQ(notice(), QStringLiteral("Failed to update defaults for Lane 1"));
     EXPECT_EQ(connectionWing(*state)->menus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
     EXPECT_FALSE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
-    advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
-
-    dropdown->openOptions(0);
-    dropdown->options()->askRename();
-    ASSERT_TRUE(nextLoad([&] { dropdown->options()->rename(QStringLiteral("Left bay")); }));
-    EXPECT_EQ(notice(), QStringLiteral("Failed to rename Lane 1"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Recent: Lane 1")});
 
     // The scan dialog's star says the same.

@@ -4,7 +4,7 @@
 // Pro target connects and names itself in the status box, the quick menu and the mode badge show
 // the connection, and the settings panel behind the long press refuses a port out of range. The
 // connection dropdown lists the saved targets the scan found, sends the WiFi station command and
-// marks a default, renames and forgets a target from its card.
+// marks a default and forgets a target from its card.
 // Needs a display (xvfb-run) and the namespace; elsewhere it skips. With TARVEX_SCREENSHOT_DIR
 // set, every dialog and menu is photographed there.
 
@@ -363,7 +363,7 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
     }
 }
 
-TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATargetFromItsCard)
+TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksAndForgetsATargetFromItsCard)
 {
     for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
         SCOPED_TRACE(sizeName(size).toStdString());
@@ -462,8 +462,23 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
             key(*smoke, Qt::Key_Menu);
             return isOpen(*smoke, "savedDeviceOptions");
         };
+        // The entries the sheet offers, by their titles.
+        auto entries = [&] {
+            QStringList texts;
+            QObject *sheet = smoke->find(QStringLiteral("savedDeviceOptions"));
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (item->isVisible() && item->inherits("QQuickAbstractButton"))
+                    texts << item->property("text").toString();
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            if (auto *content = sheet ? sheet->property("contentItem").value<QQuickItem *>() : nullptr)
+                walk(content);
+            return texts;
+        };
         ASSERT_TRUE(options(QStringLiteral("Lane 11")));
         EXPECT_EQ(anywhere(*smoke, "optionsAddress")->property("text").toString(), QStringLiteral("*.*.*.*"));
+        EXPECT_EQ(entries(), QStringList({QStringLiteral("Set as Default"), QStringLiteral("Delete Device")}));
         screenshot(*smoke, QStringLiteral("saved-device-options-") + sizeName(size));
         click(*smoke, anywhere(*smoke, "optionsDefault"));
         ASSERT_TRUE(waitUntil([&] { return connectionWing(s)->menus()->notice() == QStringLiteral("Lane 11 added to defaults"); }));
@@ -473,23 +488,13 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         screenshot(*smoke, QStringLiteral("saved-device-default-") + sizeName(size));
         advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
-        // Rename it.
-        ASSERT_TRUE(options(QStringLiteral("Lane 11")));
-        click(*smoke, anywhere(*smoke, "optionsRename"));
-        ASSERT_TRUE(isOpen(*smoke, "renameDevice"));
-        EXPECT_EQ(anywhere(*smoke, "renameField")->property("text").toString(), QStringLiteral("Lane 11"));
-        anywhere(*smoke, "renameField")->setProperty("text", QStringLiteral("Left bay"));
-        screenshot(*smoke, QStringLiteral("saved-device-rename-") + sizeName(size));
-        click(*smoke, anywhere(*smoke, "renameSave"));
-        ASSERT_TRUE(waitUntil([&] { return titles().contains(QStringLiteral("Left bay")); }));
-        EXPECT_EQ(runTask(repository->getDeviceByIp(QStringLiteral("192.168.109.111")))->name, QStringLiteral("Left bay"));
-
         // Forget it, after the question.
-        ASSERT_TRUE(options(QStringLiteral("Left bay")));
+        ASSERT_TRUE(options(QStringLiteral("Lane 11")));
+        EXPECT_EQ(entries(), QStringList({QStringLiteral("Remove as Default"), QStringLiteral("Delete Device")}));
         click(*smoke, anywhere(*smoke, "optionsDelete"));
         ASSERT_TRUE(isOpen(*smoke, "deleteDeviceConfirm"));
         EXPECT_EQ(anywhere(*smoke, "deleteQuestion")->property("text").toString(),
-                  QStringLiteral("Remove Left bay from saved devices?"));
+                  QStringLiteral("Remove Lane 11 from saved devices?"));
         screenshot(*smoke, QStringLiteral("saved-device-delete-") + sizeName(size));
         click(*smoke, anywhere(*smoke, "deleteConfirm"));
         ASSERT_TRUE(waitUntil([&] { return titles().size() == 2; }));

@@ -1,4 +1,7 @@
-#include "discovery/ip_mask.h"
+#include "discovery/lane_name.h"
+
+#include "core/ip_mask.h"
+#include "ip_mask_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LaneCase{"010.109.109.7", "*.*.*.*", "010.109.109.7"},
                       LaneCase{"target.local", "target.local", "target.local"}, LaneCase{"", "", ""}));
 
-TEST(IpMaskTest, MasksEveryDottedAddressAndNothingElse)
+TEST(IpMaskTest, MasksEveryDottedAddressBetweenWordBoundariesAndNothingElse)
 {
-    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("Connected successfully to target system at 10.109.109.5:10901")),
-              QStringLiteral("Connected successfully to target system at *.*.*.*:10901"));
-    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("firmware 1.0.9")), QStringLiteral("firmware 1.0.9"));
-    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("192.168.1.1000")), QStringLiteral("192.168.1.1000"));
-    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("999.999.999.999")), QStringLiteral("*.*.*.*"));
-    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("1.2.3.4.5")), QStringLiteral("*.*.*.*.5"));
-    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("a 1.2.3.4 and 5.6.7.8")), QStringLiteral("a *.*.*.* and *.*.*.*"));
+    for (const IpMaskCase &c : kIpMaskCases)
+        EXPECT_EQ(IpMask::mask(QString::fromUtf8(c.text)), QString::fromUtf8(c.masked)) << c.text << ": " << c.why;
 }
 
 } // namespace

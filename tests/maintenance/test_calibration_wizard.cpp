@@ -1,7 +1,8 @@
 // The calibration wizard against the fake target on the wire: the reset it sends, the shots it
-// collects, the marks placed from the keyboard on its marking view, the corrections it writes
-// (asserted as the bytes the target received), and what it does when the link goes. With
-// TARVEX_SCREENSHOT_DIR set, every step is saved as a picture at each size.
+// collects, the marks placed from the keyboard and by the mouse on its marking view, the picture's
+// zoom and viewer, the corrections it writes (asserted as the bytes the target received), and what
+// it does when the link goes. With TARVEX_SCREENSHOT_DIR set, every step is saved as a picture at
+// each size.
 
 #include "maintenance/calibration/calibration_target_item.h"
 #include "maintenance/calibration/calibration_wizard_state.h"
@@ -19,6 +20,9 @@
 
 #include <QQmlApplicationEngine>
 #include <QSignalSpy>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -137,6 +141,44 @@ protected:
         return objects;
     }
 
+    // The mouse on the window at a point of `item`; the point the item receives, which the
+    // window's whole pixels may move by a fraction.
+    QPointF pressOn(QQuickItem *item, QPointF local)
+    {
+        const QPoint scene = item->mapToScene(local).toPoint();
+        QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, scene);
+        return item->mapFromScene(QPointF(scene));
+    }
+    void moveTo(QQuickItem *item, QPointF local) { QTest::mouseMove(smoke->window(), item->mapToScene(local).toPoint()); }
+    void releaseOn(QQuickItem *item, QPointF local)
+    {
+        QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, item->mapToScene(local).toPoint());
+    }
+    void clickOn(const QString &name)
+    {
+        QQuickItem *item = findShown(*smoke, name);
+        ASSERT_TRUE(item && item->isEnabled()) << name.toStdString();
+        QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    // The wheel turned `notches` notches away from the user over a point of `item`.
+    void wheel(QQuickItem *item, QPointF local, int notches = 1)
+    {
+        const QPointF scene = item->mapToScene(local);
+        QWheelEvent event(scene, smoke->window()->mapToGlobal(scene), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(smoke->window(), &event);
+    }
+
+    // A touchpad's pinch over a point of `item`, spreading by `value` (0.6: 60 % larger).
+    void pinch(QQuickItem *item, QPointF local, double value)
+    {
+        const QPointF scene = item->mapToScene(local);
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, scene, scene,
+                                  smoke->window()->mapToGlobal(scene), value, QPointF());
+        QCoreApplication::sendEvent(smoke->window(), &event);
+    }
+
     QString shown(const QString &name) { return findShown(*smoke, name) ? findShown(*smoke, name)->property("text").toString() : QString(); }
 
     // Marks the current shot from the keyboard: its hole is 1.5 mm left of and 2 mm below the
@@ -216,7 +258,7 @@ TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
                 ASSERT_TRUE(smoke->nextFrame());
                 EXPECT_TRUE(findShown(*smoke, QStringLiteral("nudgeUp"))->isEnabled());
                 picture(QStringLiteral("3-marking"));
-                // Zoomed by the wheel's way: the marks keep their millimetres.
+                // Zoomed as the zoom-in button does: the marks keep their millimetres.
                 wizard->zoomIn();
                 wizard->zoomIn();
                 picture(QStringLiteral("3-marking-zoomed"));
@@ -411,6 +453,93 @@ TEST_F(CalibrationWizardTest, WithoutTheConnectedFlagNothingStartsAndNoDialogOpe
     EXPECT_EQ(wizard->step(), 0);
     EXPECT_FALSE(wizard->disconnectDialogOpen());
     EXPECT_TRUE(target.receivedMessages().isEmpty());
+}
+
+// The picture by the mouse, as the operator works it. Shooting: the wheel, a pinch and a drag work
+// the viewer over the picture, never the zoom level. Marking: a press marks the hole under the pointer
+// at once, at the face's scale of the zoom level (pixels per mm = side / (D x P) x F x zoom);
+// moving and letting go change nothing, and neither does the wheel; only the zoom buttons zoom.
+TEST_F(CalibrationWizardTest, AMarkLandsWhereThePressDoesAndOnlyTheZoomButtonsZoom)
+{
+    struct Case
+    {
+        EventType event;
+        double faceMm; // D x P / F of the face's scale
+    };
+    for (const Case c : {Case{EventType::airPistol10m, 170 * 1.2 / 1.25}, Case{EventType::airRifle10m, 80 * 1.2 / 2.0}}) {
+        SCOPED_TRACE(valueName(c.event).toStdString());
+        ASSERT_NO_FATAL_FAILURE(open(c.event));
+        ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
+        wizard->preparation()->startCalibration();
+        ASSERT_TRUE(target.waitForMessages(3));
+        fire(5);
+        ASSERT_TRUE(smoke->nextFrame());
+
+        QQuickItem *overlay = findShown(*smoke, QStringLiteral("overlayTarget"));
+        ASSERT_TRUE(overlay);
+        const QPointF centre(overlay->width() / 2, overlay->height() / 2);
+        wheel(overlay, centre);
+        EXPECT_DOUBLE_EQ(overlay->property("viewScale").toDouble(), CalibrationTargetItem::kWheelNotchScale);
+        EXPECT_EQ(shown(QStringLiteral("zoomText")), "100%") << "the wheel leaves the zoom level alone";
+        pinch(overlay, centre, 0.6);
+        EXPECT_DOUBLE_EQ(overlay->property("viewScale").toDouble(), CalibrationTargetItem::kWheelNotchScale * 1.6)
+            << "a touchpad's pinch magnifies it further";
+        EXPECT_EQ(shown(QStringLiteral("zoomText")), "100%");
+        pressOn(overlay, centre);
+        moveTo(overlay, centre + QPointF(20, 15));
+        moveTo(overlay, centre + QPointF(40, 30));
+        releaseOn(overlay, centre + QPointF(40, 30));
+        EXPECT_EQ(overlay->property("pan").toPointF(), QPointF(40, 30)) << "a drag moves the magnified picture";
+        EXPECT_FALSE(wizard->shots().at(0).isMarked()) << "no mark while shooting";
+        picture(QStringLiteral("2-shooting-viewer"));
+
+        clickOn(QStringLiteral("nextMarkHolesButton"));
+        ASSERT_EQ(wizard->step(), 2);
+        ASSERT_TRUE(smoke->nextFrame());
+        QQuickItem *marking = findShown(*smoke, QStringLiteral("markingTarget"));
+        ASSERT_TRUE(marking);
+        // The start's notice stands over the zoom row until it goes (the shots take longer).
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QObject *> notices = allNamed(*smoke, QStringLiteral("notice"));
+            return std::none_of(notices.begin(), notices.end(), [](QObject *n) { return n->property("visible").toBool(); });
+        }, 10000));
+
+        // Each press is read at the face's scale alone: the shooting step's viewer is gone, and
+        // the drag and the wheel before the second press moved nothing.
+        for (const int zoomIns : {0, 2}) {
+            SCOPED_TRACE(zoomIns);
+            const CalibrationShotPair before = wizard->shots().at(0);
+            for (int i = 0; i < zoomIns; ++i)
+                ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("zoomInButton")));
+            EXPECT_EQ(wizard->shots().at(0).markedX, before.markedX) << "a zoom keeps the mark's millimetres";
+            EXPECT_EQ(wizard->shots().at(0).markedY, before.markedY);
+            const double zoom = 1.0 + CalibrationWizardState::kZoomStep * zoomIns;
+            ASSERT_DOUBLE_EQ(wizard->zoomLevel(), zoom);
+            const double side = marking->width();
+            const double pxPerMm = side / c.faceMm * zoom;
+            const QPointF middle(side / 2, side / 2);
+
+            const QPointF pressed = pressOn(marking, middle + QPointF(30, -20));
+            const QPointF expected = (pressed - middle) / pxPerMm;
+            ASSERT_TRUE(wizard->shots().at(0).isMarked()) << "marked on the press, before any release";
+            EXPECT_NEAR(*wizard->shots().at(0).markedX, expected.x(), 1e-9);
+            EXPECT_NEAR(*wizard->shots().at(0).markedY, expected.y(), 1e-9);
+            moveTo(marking, middle + QPointF(60, 0));
+            moveTo(marking, middle + QPointF(90, 40));
+            releaseOn(marking, middle + QPointF(90, 40));
+            EXPECT_NEAR(*wizard->shots().at(0).markedX, expected.x(), 1e-9) << "a drag moves no mark";
+            EXPECT_NEAR(*wizard->shots().at(0).markedY, expected.y(), 1e-9) << "the release sets no mark";
+            wheel(marking, middle, 3);
+            pinch(marking, middle, 0.6);
+            EXPECT_DOUBLE_EQ(wizard->zoomLevel(), zoom) << "neither the wheel nor a pinch zooms";
+        }
+        EXPECT_EQ(wizard->marking()->markingIndex(), 0) << "every press marked the first shot again";
+        picture(QStringLiteral("3-marking-by-mouse"));
+        smoke.reset();
+        wizard.reset();
+        handler.reset();
+        target.clearReceived();
+    }
 }
 
 TEST(CalibrationTargetItem, ATapBecomesMillimetresAtTheFacesScale)

@@ -2,6 +2,7 @@
 
 #include "scoring_screen/message_log.h"
 #include "core/clock.h"
+#include "ip_mask_cases.h"
 
 #include <QSignalSpy>
 
@@ -29,18 +30,16 @@ TEST(MessageLog, KeepsTheNewestThousandLinesByRemovingTheOldestRowNeverResetting
     EXPECT_EQ(counts.count(), MessageLog::kMaxLines) << "the count stays at 1000 when a line pushes one out";
 }
 
-TEST(MessageLog, MasksEveryIpv4AddressButKeepsThePort)
+TEST(MessageLog, KeepsAndPublishesEveryLineMaskedByTheOneAddressRule)
 {
     MessageLog log;
-    const QList<std::pair<QString, QString>> cases = {
-        {QStringLiteral(">> Connecting to 10.109.109.5:10901"), QStringLiteral(">> Connecting to *.*.*.*:10901")},
-        {QStringLiteral("from 192.168.109.109 and 127.0.0.1."), QStringLiteral("from *.*.*.* and *.*.*.*.")},
-        {QStringLiteral("Match: 10.4"), QStringLiteral("Match: 10.4")},
-        {QStringLiteral("version 1.2.3.4.5"), QStringLiteral("version 1.2.3.4.5")},
-    };
-    for (const auto &[line, shown] : cases) {
-        log.addMessage(line);
-        EXPECT_EQ(log.messages().last(), shown);
+    QStringList published;
+    QObject::connect(&log, &MessageLog::lineAdded, [&](const QString &line) { published << line; });
+    for (const IpMaskCase &c : kIpMaskCases) {
+        log.addMessage(QString::fromUtf8(c.text));
+        EXPECT_EQ(log.messages().last(), QString::fromUtf8(c.masked)) << c.text << ": " << c.why;
+        ASSERT_FALSE(published.isEmpty());
+        EXPECT_EQ(published.last(), QString::fromUtf8(c.masked)) << "published as kept: " << c.text;
     }
 }
 

@@ -6,8 +6,8 @@ import Tarvex.Connection
 
 // The options of one saved target, a sheet from the bottom of the window over the connection
 // dropdown: its name, masked address and "DEFAULT" badge, then "Set as Default" or "Remove as
-// Default", "Rename Device" and "Delete Device". Deleting asks "Delete Device?" first; renaming
-// asks for the new name. Each opens and closes with the sheet's state.
+// Default", and "Delete Device", which asks "Delete Device?" first. Each opens and closes with
+// the sheet's state.
 Item {
     id: sheets
     required property SavedTargetOptions options
@@ -96,16 +96,6 @@ Item {
                 onClicked: sheets.options.toggleDefault()
             }
             DropdownRow {
-                objectName: "optionsRename"
-                Layout.fillWidth: true
-                text: "Rename Device"
-                subtitle: "Change the name shown for this device"
-                glyph: Icons.edit
-                glyphColor: Colors.grey300
-                chevron: ""
-                onClicked: sheets.options.askRename()
-            }
-            DropdownRow {
                 objectName: "optionsDelete"
                 Layout.fillWidth: true
                 Layout.bottomMargin: Responsive.smallPadding
@@ -157,96 +147,6 @@ Item {
             confirmName: "deleteConfirm"
             confirmText: "Delete"
             onConfirmed: sheets.options.answerDelete(true)
-        }
-    }
-
-    Dialog {
-        id: renameDialog
-        objectName: "renameDevice"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
-        modal: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        visible: sheets.options.renameOpen
-        onClosed: sheets.options.cancelRename()
-        onAboutToShow: nameField.text = sheets.options.optionsTitle
-        onOpened: {
-            nameField.selectAll()
-            nameField.forceActiveFocus(Qt.TabFocusReason)
-        }
-        background: Rectangle { color: Colors.connectionCard; radius: Responsive.cardRadius }
-        header: Label {
-            padding: Responsive.mediumPadding
-            bottomPadding: 0
-            text: "Rename Device"
-            color: Colors.white
-            font.weight: Font.Bold
-            font.pixelSize: Responsive.subtitleSize
-        }
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: Responsive.tinyPadding
-            LegibleTextField {
-                id: nameField
-                objectName: "renameField"
-                Layout.fillWidth: true
-                placeholderText: "Device name"
-                maximumLength: 64
-                color: Colors.white
-                font.pixelSize: Responsive.bodySize
-                placeholderTextColor: Colors.grey500
-                onAccepted: renameSave.clicked()
-            }
-            Label {
-                objectName: "renameError"
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                visible: text !== ""
-                text: sheets.options.renameError
-                color: Colors.readableOn(Colors.stopRed, true)
-                font.pixelSize: Responsive.smallTextSize
-            }
-        }
-        footer: RowLayout {
-            Item { Layout.fillWidth: true }
-            Button {
-                id: renameCancel
-                objectName: "renameCancel"
-                FocusRing { shown: renameCancel.visualFocus; inside: true }
-                text: "Cancel"
-                flat: true
-                font.capitalization: Font.MixedCase
-                contentItem: Label {
-                    textFormat: Text.PlainText
-                    text: renameCancel.text
-                    font: renameCancel.font
-                    color: Colors.grey300
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                onClicked: sheets.options.cancelRename()
-            }
-            Button {
-                id: renameSave
-                objectName: "renameSave"
-                FocusRing { shown: renameSave.visualFocus; inside: true }
-                text: "Save"
-                flat: true
-                font.capitalization: Font.MixedCase
-                font.bold: true
-                contentItem: Label {
-                    textFormat: Text.PlainText
-                    text: renameSave.text
-                    font: renameSave.font
-                    // White, bold: the card's blue would not read on it (nor on its focused tint).
-                    color: Colors.white
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                onClicked: sheets.options.rename(nameField.text)
-            }
-            Item { Layout.preferredWidth: Responsive.smallPadding }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "target/target_painter_factory.h"
 
 #include <QGuiApplication>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QStyleHints>
 
@@ -19,6 +20,9 @@ CalibrationTargetItem::CalibrationTargetItem(QQuickItem *parent)
     setAcceptedMouseButtons(Qt::LeftButton);
     setActiveFocusOnTab(true);
     connect(this, &QQuickItem::activeFocusChanged, this, [this] { update(); });
+    // A smaller square narrows the viewer's move.
+    connect(this, &QQuickItem::widthChanged, this, [this] { setView(m_pan, m_viewScale); });
+    connect(this, &QQuickItem::heightChanged, this, [this] { setView(m_pan, m_viewScale); });
 }
 
 void CalibrationTargetItem::setWizard(CalibrationWizardState *wizard)
@@ -30,12 +34,16 @@ void CalibrationTargetItem::setWizard(CalibrationWizardState *wizard)
     m_connections.clear();
     m_wizard = wizard;
     if (m_wizard) {
-        const auto refresh = [this] {
-            setPan(m_pan); // a lower zoom narrows the pan
+        const auto refresh = [this] { update(); };
+        // Each step's picture starts whole.
+        m_connections.append(connect(m_wizard, &CalibrationWizardState::stepChanged, this, [this] {
+            resetView();
             update();
-        };
-        m_connections.append(connect(m_wizard, &CalibrationWizardState::stepChanged, this, refresh));
-        m_connections.append(connect(m_wizard, &CalibrationWizardState::zoomLevelChanged, this, refresh));
+        }));
+        m_connections.append(connect(m_wizard, &CalibrationWizardState::zoomLevelChanged, this, [this] {
+            setView(m_pan, m_viewScale); // a lower zoom narrows the pan
+            update();
+        }));
         m_connections.append(connect(m_wizard->shooting(), &CalibrationShootingState::shotsChanged, this, refresh));
         m_connections.append(connect(m_wizard->marking(), &CalibrationMarkingState::markingChanged, this, refresh));
     }
@@ -48,7 +56,9 @@ void CalibrationTargetItem::setMarking(bool marking)
     if (marking == m_marking)
         return;
     m_marking = marking;
+    resetView();
     emit markingChanged();
+    emit viewChanged();
     update();
 }
 
@@ -79,9 +89,7 @@ double CalibrationTargetItem::effectiveScale() const
 
 QPointF CalibrationTargetItem::toMillimetres(QPointF position) const
 {
-    const double s = effectiveScale();
-    const QPointF fromCentre = position - QPointF(width() / 2.0, height() / 2.0) - pan();
-    return fromCentre / s;
+    return (position - QPointF(width() / 2.0, height() / 2.0)) / effectiveScale();
 }
 
 void CalibrationTargetItem::handleTargetTap(double x, double y)
@@ -92,23 +100,29 @@ void CalibrationTargetItem::handleTargetTap(double x, double y)
     m_wizard->marking()->markCurrentShot(mm.x(), mm.y());
 }
 
-QPointF CalibrationTargetItem::clampedPan(QPointF pan) const
+void CalibrationTargetItem::setView(QPointF pan, double scale)
 {
-    // A zoomed picture moves by at most the part of it that lies outside the square.
-    const double zoom = m_wizard ? m_wizard->zoomLevel() : 1.0;
-    const double limitX = zoom > 1.0 ? width() * (zoom - 1.0) / 2.0 : 0.0;
-    const double limitY = zoom > 1.0 ? height() * (zoom - 1.0) / 2.0 : 0.0;
-    return {std::clamp(pan.x(), -limitX, limitX), std::clamp(pan.y(), -limitY, limitY)};
+    scale = std::clamp(scale, 1.0, kMaxViewScale);
+    // The picture drawn at the zoom level and magnified by the viewer moves by at most the part
+    // of it that lies outside the square.
+    const double zoom = m_wizard ? std::max(m_wizard->zoomLevel(), 1.0) : 1.0;
+    const double limitX = width() * (zoom * scale - 1.0) / 2.0;
+    const double limitY = height() * (zoom * scale - 1.0) / 2.0;
+    pan = {std::clamp(pan.x(), -limitX, limitX), std::clamp(pan.y(), -limitY, limitY)};
+    if (pan == m_pan && scale == m_viewScale)
+        return;
+    m_pan = pan;
+    m_viewScale = scale;
+    emit viewChanged();
+    update();
 }
 
-void CalibrationTargetItem::setPan(QPointF pan)
+void CalibrationTargetItem::magnify(double factor, QPointF anchor)
 {
-    const QPointF clamped = clampedPan(pan);
-    if (clamped == m_pan)
-        return;
-    m_pan = clamped;
-    emit panChanged();
-    update();
+    const double scale = std::clamp(m_viewScale * factor, 1.0, kMaxViewScale);
+    // The point of the picture under the anchor stays under it.
+    const QPointF fromCentre = anchor - QPointF(width() / 2.0, height() / 2.0);
+    setView(fromCentre - (fromCentre - m_pan) * (scale / m_viewScale), scale);
 }
 
 void CalibrationTargetItem::paint(QPainter *painter)
@@ -118,7 +132,11 @@ void CalibrationTargetItem::paint(QPainter *painter)
         return;
     painter->fillRect(QRectF(QPointF(), size), Qt::white);
     painter->save();
-    painter->translate(pan());
+    // The viewer's magnification about the square's centre, then its move.
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    painter->translate(centre + pan());
+    painter->scale(viewScale(), viewScale());
+    painter->translate(-centre);
     TargetPainterOptions options;
     options.isConnected = m_wizard->isConnected();
     TargetPainterFactory::createPainter(m_wizard->eventType(), {}, m_wizard->zoomLevel(), options)->paint(*painter, size);
@@ -150,46 +168,59 @@ void CalibrationTargetItem::paint(QPainter *painter)
     painter->restore();
 }
 
+bool CalibrationTargetItem::event(QEvent *event)
+{
+    // A touchpad's pinch magnifies the viewer, as the wheel does.
+    if (event->type() == QEvent::NativeGesture && !m_marking) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            magnify(1.0 + gesture->value(), gesture->position());
+            gesture->accept();
+            return true;
+        }
+    }
+    return QQuickPaintedItem::event(event);
+}
+
 void CalibrationTargetItem::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = true;
     m_dragging = false;
+    if (m_marking) {
+        // The mark lands where the press does, at once.
+        forceActiveFocus(Qt::MouseFocusReason);
+        handleTargetTap(event->position().x(), event->position().y());
+    }
     m_pressPosition = event->position();
-    m_panAtPress = pan();
-    forceActiveFocus(Qt::MouseFocusReason);
+    m_panAtPress = m_pan;
     event->accept();
 }
 
 void CalibrationTargetItem::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed)
+    event->accept();
+    if (m_marking)
         return;
     const QPointF moved = event->position() - m_pressPosition;
     if (!m_dragging && std::hypot(moved.x(), moved.y()) >= QGuiApplication::styleHints()->startDragDistance())
         m_dragging = true;
     if (m_dragging)
-        setPan(m_panAtPress + moved);
-    event->accept();
+        setView(m_panAtPress + moved, m_viewScale);
 }
 
 void CalibrationTargetItem::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_pressed && !m_dragging)
-        handleTargetTap(m_pressPosition.x(), m_pressPosition.y());
-    m_pressed = false;
     m_dragging = false;
     event->accept();
 }
 
 void CalibrationTargetItem::wheelEvent(QWheelEvent *event)
 {
-    if (!m_wizard)
+    const int delta = event->angleDelta().y();
+    if (m_marking || delta == 0) {
+        event->ignore();
         return;
-    const int steps = event->angleDelta().y();
-    if (steps > 0)
-        m_wizard->zoomIn();
-    else if (steps < 0)
-        m_wizard->zoomOut();
+    }
+    magnify(std::pow(kWheelNotchScale, delta / 120.0), event->position());
     event->accept();
 }
 

@@ -8,11 +8,16 @@
 #include "maintenance/calibration/calibration_wizard_state.h"
 
 // The wizard's target picture: the session's face without shots and the calibration marks over
-// it, at the wizard's zoom level. The wheel zooms (the wizard's level, shared by every step) and
-// a drag pans a zoomed picture.
+// it, at the wizard's zoom level. Only the view's zoom buttons change that level (shared by
+// every step); the wheel never does.
 //
-// In marking mode the ring shows the shot being marked, a click (press and release without a
-// drag) marks the hole under the pointer, and the keyboard works a cross: the arrow keys move it
+// Shooting and review: the picture sits in a viewer of its own. The wheel or a touchpad pinch
+// magnifies it (1x to 4x, about the pointer) and a drag moves a picture that reaches beyond the
+// square; the viewer starts whole at every step.
+//
+// Marking: no viewer. A press marks the hole under the pointer at once, at the face's scale of
+// the zoom level; moving or letting go changes nothing more, and the wheel does nothing. The
+// ring shows the shot being marked, and the keyboard works a cross: the arrow keys move it
 // (0.5 mm, with Shift 0.1 mm) and Enter marks where it stands.
 class CalibrationTargetItem : public QQuickPaintedItem
 {
@@ -23,11 +28,17 @@ class CalibrationTargetItem : public QQuickPaintedItem
     Q_PROPERTY(bool showZoneHighlight READ showZoneHighlight WRITE setShowZoneHighlight NOTIFY zoneChanged)
     // A sequence index (0..8), or -1 for none.
     Q_PROPERTY(int highlightZoneIndex READ highlightZoneIndex WRITE setHighlightZoneIndex NOTIFY zoneChanged)
-    Q_PROPERTY(QPointF pan READ pan NOTIFY panChanged)
+    // The viewer of the shooting and review steps: how far the picture's centre moved, and its
+    // magnification. Zero and 1 while marking.
+    Q_PROPERTY(QPointF pan READ pan NOTIFY viewChanged)
+    Q_PROPERTY(double viewScale READ viewScale NOTIFY viewChanged)
 
 public:
     static constexpr double kCrossStepMm = 0.5;
     static constexpr double kFineCrossStepMm = 0.1;
+    static constexpr double kMaxViewScale = 4.0;
+    // The viewer's magnification per notch of the wheel (120 eighths of a degree).
+    static constexpr double kWheelNotchScale = 1.25;
 
     explicit CalibrationTargetItem(QQuickItem *parent = nullptr);
 
@@ -39,13 +50,14 @@ public:
     void setShowZoneHighlight(bool show);
     int highlightZoneIndex() const { return m_highlightZoneIndex; }
     void setHighlightZoneIndex(int index);
-    QPointF pan() const { return clampedPan(m_pan); }
+    QPointF pan() const { return m_marking ? QPointF() : m_pan; }
+    double viewScale() const { return m_marking ? 1.0 : m_viewScale; }
 
     // Pixels per millimetre of this picture at the wizard's zoom level.
     double effectiveScale() const;
-    // A point of the item in millimetres from the target centre (y down), pan included.
+    // A point of the marking view in millimetres from the target centre (y down).
     QPointF toMillimetres(QPointF position) const;
-    // Marks the current shot at a point of the item (the marking view's tap).
+    // Marks the current shot at a point of the item (the marking view's press).
     Q_INVOKABLE void handleTargetTap(double x, double y);
 
     void paint(QPainter *painter) override;
@@ -54,9 +66,10 @@ signals:
     void wizardChanged();
     void markingChanged();
     void zoneChanged();
-    void panChanged();
+    void viewChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -64,8 +77,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QPointF clampedPan(QPointF pan) const;
-    void setPan(QPointF pan);
+    // The viewer: magnified by `factor` about `anchor` (a point of the item), then kept in bounds.
+    void magnify(double factor, QPointF anchor);
+    void setView(QPointF pan, double scale);
+    void resetView() { setView({}, 1.0); }
 
     QPointer<CalibrationWizardState> m_wizard;
     QList<QMetaObject::Connection> m_connections;
@@ -73,8 +88,8 @@ private:
     bool m_showZoneHighlight = false;
     int m_highlightZoneIndex = -1;
     QPointF m_pan;
+    double m_viewScale = 1.0;
     QPointF m_pressPosition;
     QPointF m_panAtPress;
-    bool m_pressed = false;
     bool m_dragging = false;
 };

@@ -1,22 +1,10 @@
-#include "discovery/ip_mask.h"
+#include "discovery/lane_name.h"
 
-#include <QRegularExpression>
+#include "core/ip_mask.h"
+
 #include <QStringList>
 
 #include <optional>
-
-namespace ScanIpMask {
-
-QString mask(const QString &text)
-{
-    // Compiled once and shared: masking runs on every message-log line.
-    static const QRegularExpression pattern(QStringLiteral(R"(\b(?:\d{1,3}\.){3}\d{1,3}\b)"));
-    QString masked = text;
-    masked.replace(pattern, QString::fromLatin1(kMask));
-    return masked;
-}
-
-} // namespace ScanIpMask
 
 namespace LaneName {
 namespace {
@@ -50,7 +38,7 @@ QString masked(const QString &address)
     bool unchanged = false;
     if (auto name = lane(address, unchanged))
         return *name;
-    return unchanged ? address : ScanIpMask::mask(address);
+    return unchanged ? address : IpMask::mask(address);
 }
 
 QString menu(const QString &address)
