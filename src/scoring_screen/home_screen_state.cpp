@@ -16,6 +16,7 @@
 #include "events_25m/link_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/guarded_step_probe.h"
+#include "scoring_screen/link_identification.h"
 #include "scoring_screen/link_seams.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_completion.h"
@@ -304,18 +305,19 @@ void HomeScreenState::initState()
     // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
+    LinkIdentification *identification = m_link->identification();
     // The shots that arrived together are filed, shown and saved as one; only a target accepted
     // for this session has its shots filed (the link's shot gate).
-    connect(m_link, &LinkSupervision::shotsReceived, this,
+    connect(identification, &LinkIdentification::shotsAccepted, this,
             [this](const QList<Shot> &shots) { m_match->road()->handleShots(shots); });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
     // The target taken on its identification (a target that cannot run the session's event gets
     // no settings), and the end of a stamina cycle.
-    connect(m_link, &LinkSupervision::deviceIdentified, this, &HomeScreenState::handleDeviceInfo);
+    connect(identification, &LinkIdentification::deviceIdentified, this, &HomeScreenState::handleDeviceInfo);
     connect(handler, &ConnectionHandler::trainingMessage, m_playerSettings, &PlayerSettings::handleTrainingMessage);
     // The competition relay: the controller's messages, and the lock in each device information.
     connect(handler, &ConnectionHandler::relayMessage, m_competition, &CompetitionRelay::handleRelayMessage);
-    connect(m_link, &LinkSupervision::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
+    connect(identification, &LinkIdentification::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
     // The 25 m messages, their hits scored by the link on the face of the session's event and
     // stage, and the 25 m EVENT command after each connection of the screen.
     handler->setHitFace25m([events = QPointer<Events25m>(m_events25m)]() -> std::optional<HitFace> {
