@@ -27,10 +27,9 @@ class TimerHandle;
 //   shots are dropped, now and later, each batch with a line in the message log, and the link
 //   lets it go.
 // A link that ends before the reply drops the shots that wait. A target that has sent no reply
-// kUnansweredMs after its link came up is one that sends none: the screen files its shots from
-// then on, the waiting ones first, as it files the shots of any target it cannot tell (a reply
-// that comes later still refuses a target that cannot run the event, and drops its shots from
-// then on).
+// kUnansweredMs after its link came up is taken to send none, and to be the session's target as
+// it is: its shots are filed from then on, the waiting ones first. A reply that still comes later
+// refuses a target that cannot run the event and drops its shots from then on.
 //
 // The screen takes a link (shows it connected, starts the clock, runs the handshake) as soon as it
 // is up, except at the address where a refused target was met last: there it holds the link until
