@@ -16,6 +16,7 @@
 #include "events_25m/link_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/guarded_step_probe.h"
+#include "scoring_screen/link_identification.h"
 #include "scoring_screen/link_seams.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_completion.h"
@@ -30,6 +31,7 @@
 #include "scoring_screen/score_sheet.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/screen_context.h"
+#include "scoring_screen/screen_exit.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_part.h"
 #include "scoring_screen/screen_views.h"
@@ -148,7 +150,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_currentPlayer(new CurrentPlayer(*m_playerSettings, *m_training, this)),
       m_completion(new MatchCompletion(*m_match, this)),
       m_phaseControls(new PhaseControls(*m_match, this)),
-      m_shotCard(new ShotInfoCard(services.settings, this))
+      m_shotCard(new ShotInfoCard(services.settings, this)),
+      m_exit(new ScreenExit(*m_match, this))
 {
     // The narrow views every part of the screen is given, and the parts that read them.
     m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, this);
@@ -304,18 +307,19 @@ void HomeScreenState::initState()
     // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
+    LinkIdentification *identification = m_link->identification();
     // The shots that arrived together are filed, shown and saved as one; only a target accepted
     // for this session has its shots filed (the link's shot gate).
-    connect(m_link, &LinkSupervision::shotsReceived, this,
+    connect(identification, &LinkIdentification::shotsAccepted, this,
             [this](const QList<Shot> &shots) { m_match->road()->handleShots(shots); });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
     // The target taken on its identification (a target that cannot run the session's event gets
     // no settings), and the end of a stamina cycle.
-    connect(m_link, &LinkSupervision::deviceIdentified, this, &HomeScreenState::handleDeviceInfo);
+    connect(identification, &LinkIdentification::deviceIdentified, this, &HomeScreenState::handleDeviceInfo);
     connect(handler, &ConnectionHandler::trainingMessage, m_playerSettings, &PlayerSettings::handleTrainingMessage);
     // The competition relay: the controller's messages, and the lock in each device information.
     connect(handler, &ConnectionHandler::relayMessage, m_competition, &CompetitionRelay::handleRelayMessage);
-    connect(m_link, &LinkSupervision::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
+    connect(identification, &LinkIdentification::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
     // The 25 m messages, their hits scored by the link on the face of the session's event and
     // stage, and the 25 m EVENT command after each connection of the screen.
     handler->setHitFace25m([events = QPointer<Events25m>(m_events25m)]() -> std::optional<HitFace> {
@@ -385,7 +389,7 @@ void HomeScreenState::handleDisconnect()
     m_competition->linkLost();
     // The screen's own disconnect on its way out is no lost link: the clock stays as the shooter
     // left it, running or paused, and the way out saves it so.
-    if (m_leaving)
+    if (m_leaving || m_exit->exiting())
         return;
     if (!m_match->clock()->isPaused() && m_match->clock()->currentPhase() != MatchPhase::complete) {
         m_match->clock()->setPaused(true);
@@ -400,6 +404,7 @@ void HomeScreenState::setModeChanging(bool changing)
     if (m_modeChanging == changing)
         return;
     m_modeChanging = changing;
+    m_exit->setLeavingOtherwise(changing || m_disposing);
     emit modeChangingChanged();
 }
 
@@ -537,15 +542,6 @@ void HomeScreenState::setErrorNotice(const QString &text)
     emit errorNoticeChanged();
 }
 
-void HomeScreenState::exitApplication()
-{
-    if (m_exiting)
-        return;
-    m_exiting = true;
-    emit exitingChanged();
-    GuardedZone::spawn(exitAfterSave());
-}
-
 bool HomeScreenState::answerBack()
 {
     // The screen is on its way out already.
@@ -558,61 +554,6 @@ bool HomeScreenState::answerBack()
                        {.tag = kTag, .level = LogLevel::error});
         return false;
     }
-}
-
-QCoro::Task<> HomeScreenState::exitAfterSave()
-{
-    QPointer<HomeScreenState> self(this);
-    AppLogger::log(QStringLiteral("Exit requested, saving the session first"), {.tag = kTag});
-    m_leaving = true;
-    try {
-        // The save bounds each of its writes and logs its own failures.
-        QCoro::Task<> save = m_match->saveOnLeaving();
-        co_await std::move(save);
-    } catch (const std::exception &e) {
-        if (self)
-            AppLogger::log(QStringLiteral("Error saving session before exit: ") + QString::fromUtf8(e.what()),
-                           {.tag = kTag, .level = LogLevel::error});
-    }
-    if (!self)
-        co_return;
-    finishExit();
-}
-
-void HomeScreenState::finishExit()
-{
-    if (m_exitSaved)
-        return;
-    m_exitSaved = true;
-    emit exitRequested();
-}
-
-void HomeScreenState::answerWindowClose()
-{
-    if (!m_exiting && !m_modeChanging && !m_disposing && m_match->saver().isFailing()) {
-        AppLogger::log(QStringLiteral("Window close while the session's saves fail: asking before the exit"), {.tag = kTag});
-        emit exitQuestionRequested();
-        return;
-    }
-    exitApplication();
-}
-
-void HomeScreenState::answerEndRequest()
-{
-    if (m_exitSaved)
-        return;
-    if (!m_exitLimit) {
-        m_exitLimit = Clock::instance().singleShot(kEndRequestSaveMs, [this] {
-            if (m_exitSaved)
-                return;
-            AppLogger::log(QStringLiteral("The session's last save did not end within %1 seconds: ending without it")
-                               .arg(kEndRequestSaveMs / 1000),
-                           {.tag = kTag, .level = LogLevel::error});
-            m_match->logShotsNotStored();
-            finishExit();
-        });
-    }
-    exitApplication();
 }
 
 void HomeScreenState::initializeParts(int step)
@@ -649,6 +590,7 @@ void HomeScreenState::dispose()
     if (m_disposing)
         return;
     m_disposing = true;
+    m_exit->setLeavingOtherwise(true);
     m_playerSettings->setDisposing();
     AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
     const QStringList &steps = screenDisposalSteps();

@@ -22,6 +22,7 @@ class AnnouncementService;
 enum class AppLifecycleState;
 class AppBar;
 class HostBattery;
+class ScreenExit;
 class ScreenViews;
 class ShotInfoCard;
 class CompetitionRelay;
@@ -77,6 +78,8 @@ class TrainingAndLanes;
 //   playerSettings   the current player and his settings on the target
 //   programme        the session's programme or simulation
 //   layout           layout
+//   screenExit       the ways out that end the application (Exit, the window's close, a request
+//                    from outside)
 //
 // Made in C++ by the screen's factory with the services of the composition root, and given to the
 // view as a required property.
@@ -103,6 +106,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/screen_views.h")
     Q_MOC_INCLUDE("scoring_screen/shot_info_card.h")
     Q_MOC_INCLUDE("scoring_screen/part_views.h")
+    Q_MOC_INCLUDE("scoring_screen/screen_exit.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
@@ -128,7 +132,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(QString historySubtitle READ historySubtitle CONSTANT)
     // The views of the registered parts: their panels, toolbar controls and overlays.
     Q_PROPERTY(PartViews *parts READ parts CONSTANT)
-    Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
+    // Exit, the window's close and a request to end from outside: the session saved, then the end.
+    Q_PROPERTY(ScreenExit *screenExit READ screenExit CONSTANT)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
     Q_PROPERTY(QString errorNotice READ errorNotice NOTIFY errorNoticeChanged)
@@ -137,9 +142,6 @@ public:
     static constexpr int kModeChangeStepMs = 100;
     static constexpr int kModeChangeSaveMs = 3000;
     static constexpr int kSavingDialogLimitMs = 4000;
-    // How long a request to end from outside waits for the session's last save: one session write
-    // and its resume record, each bounded by the saver's own limit.
-    static constexpr int kEndRequestSaveMs = 10000;
     static constexpr int kModeChangeDisconnectMs = 5000;
     static constexpr int kErrorNoticeMs = 3000;
 
@@ -225,6 +227,7 @@ public:
     ShotInfoCard *shotCard() const { return m_shotCard; }
     QString historySubtitle() const;
     PartViews *parts() const { return m_partViews; }
+    ScreenExit *screenExit() const { return m_exit; }
     // The services the screen was made with.
     const Services &services() const { return m_services; }
     // The state of the first registered part whose state is a T (null when none is).
@@ -247,33 +250,13 @@ public:
     Q_INVOKABLE void changeMode();
     bool modeChanging() const { return m_modeChanging; }
     const QString &errorNotice() const { return m_errorNotice; }
-    // "Exit" of the exit confirmation: saves the match, waits for the save (each of its writes
-    // has its own time limit), then asks the application to end through exitRequested. Never
-    // throws; a second call while it runs does nothing.
-    Q_INVOKABLE void exitApplication();
     // The navigator's back (the back key, Alt+Left, the mouse's back button): the programme's
     // own answer, if it has one. False: the view asks the exit confirmation, as Escape does.
     Q_INVOKABLE bool answerBack();
-    bool exiting() const { return m_exiting; }
-    // The exit's save is over and the application was asked to end.
-    bool exitSaved() const { return m_exitSaved; }
-    // The window's close. While the session's saves fail, leaving loses the shots not stored: it
-    // asks the exit confirmation, as Exit does (exitQuestionRequested), and ends nothing. Otherwise,
-    // and once an exit is under way, it goes the way of Exit.
-    void answerWindowClose();
-    // A request to end from outside the window (SIGTERM, SIGINT), which no one is there to
-    // answer: no question, one last save, and the application ends when it has ended or after
-    // kEndRequestSaveMs, whichever comes first. Whatever the save could not store is logged.
-    void answerEndRequest();
 
 signals:
     void modeChangingChanged();
     void errorNoticeChanged();
-    void exitingChanged();
-    // The session is saved (or its save failed and was logged): the application may end now.
-    void exitRequested();
-    // The window's close asks the exit confirmation (the session's saves fail).
-    void exitQuestionRequested();
     // A part of the screen (the command console) asks for the calibration wizard over it.
     void calibrationWizardRequested();
 
@@ -283,9 +266,6 @@ private:
     // when its programme asks (ProgrammeModes::leaveScreen) once its result has been read.
     void leaveScreen();
     QCoro::Task<> handleModeChange();
-    QCoro::Task<> exitAfterSave();
-    // The exit's end, once: the application is asked to end.
-    void finishExit();
     void setModeChanging(bool changing);
     void enterGuardedStep(const QString &name);
     void showErrorNotice(const QString &text);
@@ -343,15 +323,12 @@ private:
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;
-    bool m_exiting = false;
-    bool m_exitSaved = false;
-    // The limit of a request to end from outside on the exit's save.
-    std::unique_ptr<TimerHandle> m_exitLimit;
+    ScreenExit *m_exit;
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
     // The mode change ends on the screen beneath rather than on the match selection.
     bool m_leaveToPrevious = false;
-    // The screen is on its way out (Exit, the window's close, the mode change): its own
-    // disconnect then leaves the clock as it is.
+    // The mode change is on its way out: the screen's own disconnect then leaves the clock as it
+    // is (as it does on the way out through m_exit).
     bool m_leaving = false;
     QString m_errorNotice;
     std::unique_ptr<TimerHandle> m_errorNoticeTimer;

@@ -14,24 +14,30 @@ QStringList LinkResponseCheck::troubleshootingSteps()
             QStringLiteral("Restart this app and try connecting again")};
 }
 
-void LinkResponseCheck::linkAdopted()
+void LinkResponseCheck::linkAdopted(quint64 link)
 {
-    if (!m_hasReceivedResponse)
-        return;
-    m_hasReceivedResponse = false;
-    emit hasReceivedResponseChanged();
+    m_adoptedLink = link;
+    setHasReceivedResponse(m_answeredLink == link);
 }
 
-void LinkResponseCheck::noteMessage(const QString &text)
+void LinkResponseCheck::noteMessage(const QString &text, quint64 link)
 {
     if (!text.startsWith(QLatin1String("<< ")))
         return;
     // The target is heard again: the dialog that says it does not answer would stand over the
     // score it sends.
     setTroubleshootingVisible(false);
-    if (m_hasReceivedResponse || !text.contains(QLatin1String("NAME")))
+    if (!text.contains(QLatin1String("NAME")))
         return;
-    m_hasReceivedResponse = true;
+    m_answeredLink = link;
+    setHasReceivedResponse(link == m_adoptedLink);
+}
+
+void LinkResponseCheck::setHasReceivedResponse(bool received)
+{
+    if (m_hasReceivedResponse == received)
+        return;
+    m_hasReceivedResponse = received;
     emit hasReceivedResponseChanged();
 }
 

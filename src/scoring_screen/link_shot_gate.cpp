@@ -1,7 +1,6 @@
 #include "scoring_screen/link_shot_gate.h"
 
-#include "core/clock.h"
-
+#include <algorithm>
 #include <utility>
 
 LinkShotGate::LinkShotGate(QObject *parent) : QObject(parent) {}
@@ -13,17 +12,12 @@ void LinkShotGate::linkUp(quint64 link)
     linkEnded();
     m_state = State::waiting;
     m_link = link;
-    m_identityTimer = Clock::instance().singleShot(kIdentityWaitMs, [this, link] {
-        if (m_state == State::waiting && m_link == link)
-            emit identityWaitOver();
-    });
 }
 
 void LinkShotGate::accept()
 {
     if (m_state != State::waiting)
         return;
-    m_identityTimer.reset();
     m_state = State::accepted;
     m_acceptedLink = m_link;
     const QList<Shot> waiting = std::exchange(m_waiting, {});
@@ -35,7 +29,6 @@ void LinkShotGate::refuse()
 {
     if (m_state != State::waiting && m_state != State::accepted)
         return;
-    m_identityTimer.reset();
     if (m_state == State::accepted)
         m_acceptedLink.reset(); // a later identification that refuses the target
     m_state = State::refused;
@@ -44,7 +37,6 @@ void LinkShotGate::refuse()
 
 void LinkShotGate::linkEnded()
 {
-    m_identityTimer.reset();
     if (m_state == State::waiting)
         drop(std::exchange(m_waiting, {}).size(), QStringLiteral("the link ended before the target said which it is"));
     m_state = State::noLink;
@@ -59,7 +51,11 @@ void LinkShotGate::offer(const QList<Shot> &shots, quint64 link)
         return;
     }
     if (link == m_link && m_state == State::waiting) {
-        m_waiting.append(shots);
+        const qsizetype room = kMaxWaitingShots - m_waiting.size();
+        m_waiting.append(shots.first(std::min(room, shots.size())));
+        if (shots.size() > room)
+            drop(shots.size() - room, QStringLiteral("more than %1 shots came before the target said which it is")
+                                          .arg(kMaxWaitingShots));
         return;
     }
     drop(shots.size(), QStringLiteral("the session has not taken the target that sent it"));

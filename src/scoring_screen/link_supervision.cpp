@@ -1,15 +1,13 @@
 #include "scoring_screen/link_supervision.h"
 
 #include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_identification.h"
 #include "scoring_screen/link_response_check.h"
-#include "scoring_screen/link_shot_gate.h"
-#include "scoring_screen/log_category.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/refused_targets.h"
 #include "scoring_screen/link_seams.h"
 #include "core/guarded_zone.h"
 #include "data/settings_service.h"
-#include "link/link_text.h"
 
 #include <QPointer>
 
@@ -45,29 +43,22 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
       m_savedTargets(&SavedTargets::none()),
       m_recovery(&LinkRecovery::none()),
       m_refusals(new RefusedTargets(*this, this)),
-      m_shots(new LinkShotGate(this))
+      m_identification(new LinkIdentification(*this, *m_refusals, this))
 {
     connect(m_link, &ConnectionHandler::message, this, &LinkSupervision::handleMessage);
     // The screen's view of the link is the link's own state: down when the link reports it down,
     // up whenever a connect brings it up, whoever started that connect.
     connect(m_link, &ConnectionHandler::statusChanged, this, [this](const ConnectionStatus &status) {
         if (!status.connected) {
-            m_refusals->endIdentityWait();
-            m_shots->linkEnded();
+            m_identification->linkEnded();
             setConnected(false);
         }
     });
-    // Every shot of the link goes through the gate: none is filed before its target is accepted.
-    connect(m_link, &ConnectionHandler::shotsReceived, m_shots, &LinkShotGate::offer);
-    connect(m_shots, &LinkShotGate::shotsAccepted, this, &LinkSupervision::shotsReceived);
-    connect(m_shots, &LinkShotGate::logLine, this, &LinkSupervision::log);
-    connect(m_shots, &LinkShotGate::identityWaitOver, this, &LinkSupervision::onIdentityWaitOver);
     connect(m_link, &ConnectionHandler::linkUp, this, &LinkSupervision::onLinkUp);
-    connect(m_link, &ConnectionHandler::deviceInfoChanged, this, &LinkSupervision::onDeviceInfoChanged);
+    connect(m_identification, &LinkIdentification::takeLink, this, &LinkSupervision::adoptLink);
     connect(m_link, &ConnectionHandler::targetNameChanged, this, &LinkSupervision::targetNameChanged);
     connect(this, &LinkSupervision::targetNameChanged, this, &LinkSupervision::statusNameChanged);
     connect(this, &LinkSupervision::isConnectedChanged, this, &LinkSupervision::statusNameChanged);
-    connect(m_link, &ConnectionHandler::incompatibleDevice, this, &LinkSupervision::onIncompatibleDevice);
     m_link->setPacingLimitMs(kPacingLimitMs);
 }
 
@@ -255,49 +246,29 @@ void LinkSupervision::onRecoverySuccess()
 
 void LinkSupervision::onLinkUp(const QString &address, int port)
 {
-    m_shots->linkUp(m_link->linkNumber());
+    // A target was refused here: the screen takes the link once it knows which target it is.
+    const bool held = m_identification->linkUp(address);
     if (m_disposing)
         return;
     // The screen names the target the link is on, which the link's own reconnection may have
     // chosen while recovery was trying another.
     setIpAddress(address);
     setPort(port);
-    // A target was refused here: the screen takes the link once it knows which target it is.
-    if (m_refusals->holdLinkAt(address))
+    if (held)
         return;
     adoptLink();
 }
 
-void LinkSupervision::onIncompatibleDevice(const DeviceInfo &info, EventType event)
-{
-    // The identification has refused it already (the link checks the same event); this only
-    // makes sure that a target the link refuses is remembered.
-    m_shots->refuse();
-    m_refusals->refuse(info, event, m_ipAddress, m_port);
-}
-
-void LinkSupervision::onIdentityWaitOver()
-{
-    if (m_disposing)
-        return;
-    if (m_refusals->awaitsIdentity()) {
-        m_refusals->endIdentityWait();
-        adoptLink();
-    }
-    if (m_isConnected)
-        m_shots->accept();
-}
-
 void LinkSupervision::adoptLink()
 {
-    if (m_disposing || m_isConnected || m_refusals->awaitsIdentity() || !m_link->isConnected())
+    if (m_disposing || m_isConnected || m_identification->holdsLink() || !m_link->isConnected())
         return;
     // Whatever was looking for a target has found one.
     m_refusals->linkTaken(m_ipAddress);
     m_recovery->cancelPhasedRecovery();
     m_recovery->stopBackgroundPoll();
     setConnecting(false);
-    m_responseCheck->linkAdopted();
+    m_responseCheck->linkAdopted(m_link->linkNumber());
     setConnected(true);
     emit connectedToTarget();
     performPostConnectionHandshake();
@@ -343,55 +314,12 @@ void LinkSupervision::handleDisconnect()
     });
 }
 
-void LinkSupervision::onDeviceInfoChanged()
-{
-    const std::optional<DeviceInfo> info = m_link->deviceInfo();
-    if (!info || m_disposing)
-        return;
-    const bool held = m_refusals->awaitsIdentity();
-    if (m_event && !TargetModelExtension::supportsEvent(info->targetModel(), *m_event)) {
-        // A target that cannot run the session's event is refused: the operator is told once (the
-        // first refusal of this target), it gets nothing but the ECHO request it has answered, and
-        // the link lets it go next (it checks the same event). The screen waits at the address.
-        m_shots->refuse();
-        if (!m_refusals->refuse(*info, *m_event, m_ipAddress, m_port))
-            m_log.addMessage(QStringLiteral(">> Not reconnecting to %1: it cannot run this session's event")
-                                 .arg(LinkText::safeForLog(info->name.value_or(m_ipAddress))));
-        return;
-    }
-    if (held) {
-        // Another target at the address where one was refused: taken as usual.
-        m_refusals->endIdentityWait();
-        adoptLink();
-    }
-    if (!m_isConnected)
-        return;
-    // The target is this session's: the shots that came before its identification go on.
-    m_shots->accept();
-    if (m_disposing)
-        return;
-    // The player's settings push and the competition check.
-    emit deviceIdentified(*info);
-    if (m_disposing)
-        return;
-    SavedTargets *saved = m_savedTargets;
-    auto save = [](SavedTargets *targets, DeviceInfo device, QString address, int port) -> QCoro::Task<> {
-        try {
-            co_await targets->saveFromConnection(std::move(device), std::move(address), port);
-        } catch (const std::exception &e) {
-            qCDebug(lcScoringScreen).noquote() << QStringLiteral("Error saving connected device: ") + QString::fromUtf8(e.what());
-        }
-    };
-    QCoro::Task<> task = save(saved, *info, m_ipAddress, m_port);
-    GuardedZone::spawn(std::move(task));
-}
-
 void LinkSupervision::handleMessage(const QString &text)
 {
     m_log.addMessage(text);
     if (text == QLatin1String(kDisconnectedLine))
         m_linkLoggedDisconnect = true;
-    m_responseCheck->noteMessage(text);
+    m_responseCheck->noteMessage(text, m_link->linkNumber());
     m_log.flashDataIndicator();
 }
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 class DefaultTargetPicker;
+class LinkIdentification;
 class LinkResponseCheck;
 class LinkRecovery;
-class LinkShotGate;
 class LinkTransportFactory;
 class MessageLog;
 class RefusedTargets;
@@ -29,7 +29,10 @@ class SettingsService;
 // by itself to a saved default target or the stored address, checks after each connect that the
 // target answers (the troubleshooting dialog), and hands a lost link to recovery 5 seconds later.
 // Its isConnected is the one answer to "is the target connected" for the whole screen: it follows
-// the link itself, so a link that comes back by its own reconnection is connected here too.
+// the link itself, so a link that comes back by its own reconnection is connected here too, except
+// that a link at a refused target's address is held until its target has said which it is
+// (LinkIdentification). Which target a link is on, whether the session takes it and when its
+// shots reach the match are LinkIdentification's.
 class LinkSupervision : public QObject, public TargetLink
 {
     Q_OBJECT
@@ -131,11 +134,12 @@ public:
     // The targets refused as unable to run the session's event, and the wait at the address where
     // one of them answers.
     RefusedTargets *refusedTargets() const { return m_refusals; }
-    // Where the link's shots wait for its target to be accepted (shotsReceived()).
-    LinkShotGate *shotGate() const { return m_shots; }
+    // Which target each link is on: the accepted target's shots (shotsAccepted(), the one way they
+    // reach the match) and its identification (deviceIdentified()).
+    LinkIdentification *identification() const { return m_identification; }
 
     // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
-    // target's NAME reply, flashes the data indicator.
+    // target's NAME reply (an answer of the link it came on), flashes the data indicator.
     void handleMessage(const QString &text);
 
     // The screen is being disposed: disconnect handling must not touch the screen any more.
@@ -152,32 +156,21 @@ signals:
     void autoConnectEnabledChanged();
     // A connect of the screen succeeded (the match clock starts when it is stopped).
     void connectedToTarget();
-    // The target identified itself while connected and can run the session's event (or the
-    // session names none): the player's settings, the competition check and the saved targets
-    // follow. A target that cannot is refused (RefusedTargets) and gets none of them.
-    void deviceIdentified(const DeviceInfo &info);
     // The handshake after each connection of the screen has begun (the 25 m EVENT command follows).
     void postConnectionHandshake();
-    // The link's shots from a target accepted for this session, in arrival order: the one way
-    // they reach the match (LinkShotGate).
-    void shotsReceived(const QList<Shot> &shots);
 
 private:
     // The link came up, from any connect: the screen follows it (adoptLink).
     void onLinkUp(const QString &address, int port);
     // The one way the screen's view goes to connected, once per link and only while the link is
-    // up: recovery and the background poll stop, the clock starts when it is stopped, and the
-    // handshake runs.
+    // up and not held for its target's identification: recovery and the background poll stop,
+    // the clock starts when it is stopped, and the handshake runs. An answer the target gave on
+    // the link before counts (LinkResponseCheck).
     void adoptLink();
     // After each connect: the 15-second name fallback and the 40-second no-response check.
     void performPostConnectionHandshake();
     void setConnected(bool connected);
     void setConnecting(bool connecting);
-    void onDeviceInfoChanged();
-    void onIncompatibleDevice(const DeviceInfo &info, EventType event);
-    // The link's target sent no ECHO reply in time: a link held at a refused target's address is
-    // taken as it is, and the shots of a taken link go on.
-    void onIdentityWaitOver();
     void after(int ms, std::function<void()> step);
 
     ConnectionHandler *m_link;
@@ -199,7 +192,7 @@ private:
     SavedTargets *m_savedTargets;
     LinkRecovery *m_recovery;
     RefusedTargets *m_refusals;
-    LinkShotGate *m_shots;
+    LinkIdentification *m_identification;
     // Counts connect attempts, so a superseded attempt's late failure changes nothing.
     quint64 m_connectAttempt = 0;
     std::unique_ptr<TimerHandle> m_noResponseTimer;

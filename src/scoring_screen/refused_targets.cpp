@@ -27,16 +27,14 @@ bool RefusedTargets::isRefused(const DeviceInfo &info) const
     return m_refused.contains(identity(info));
 }
 
-bool RefusedTargets::holdLinkAt(const QString &address)
+bool RefusedTargets::wasMetAt(const QString &address) const
 {
-    m_identityPending = !address.isEmpty() && std::any_of(m_refused.cbegin(), m_refused.cend(),
-                                                          [&address](const QString &metAt) { return metAt == address; });
-    return m_identityPending;
+    return !address.isEmpty()
+           && std::any_of(m_refused.cbegin(), m_refused.cend(), [&address](const QString &metAt) { return metAt == address; });
 }
 
 bool RefusedTargets::refuse(const DeviceInfo &info, EventType event, const QString &address, int port)
 {
-    m_identityPending = false;
     const QString id = identity(info);
     const bool fresh = !m_refused.contains(id);
     m_refused.insert(id, address);
@@ -49,7 +47,6 @@ bool RefusedTargets::refuse(const DeviceInfo &info, EventType event, const QStri
 
 void RefusedTargets::linkTaken(const QString &address)
 {
-    m_identityPending = false;
     for (QString &metAt : m_refused)
         if (metAt == address)
             metAt.clear();
@@ -59,7 +56,6 @@ void RefusedTargets::linkTaken(const QString &address)
 void RefusedTargets::forget()
 {
     m_refused.clear();
-    m_identityPending = false;
     stopWaiting();
 }
 
@@ -105,7 +101,7 @@ QCoro::Task<> RefusedTargets::probe()
     m_probing = true;
     m_link.setIpAddress(waiting.address);
     m_link.setPort(waiting.port);
-    // Only the link's ECHO request goes out; the reply decides (LinkSupervision).
+    // Only the link's ECHO request goes out; the reply decides (LinkIdentification).
     const bool up = co_await m_link.attemptConnect();
     if (!self)
         co_return;

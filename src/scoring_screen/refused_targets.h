@@ -20,8 +20,8 @@ class TimerHandle;
 // A refusal is kept per target (its model, name and serial number), never per address: the
 // operator is asked once per target, and the same target is let go quietly wherever it is met
 // again, while any other target is taken. At the address where a refused target was met last, a
-// link is taken only once the target has identified itself, or after the link's wait for its
-// target (LinkShotGate::kIdentityWaitMs) without an ECHO reply, from a target that never sends one.
+// link is taken only once the target has identified itself, or after the wait for its ECHO reply
+// (LinkIdentification::kIdentityWaitMs) from a target that never sends one.
 //
 // Once a refused target has been let go, the screen waits for the right target at its address:
 // recovery and its poll stay away from it, and every kProbeIntervalMs the address is connected
@@ -45,11 +45,9 @@ public:
     static QString identity(const DeviceInfo &info);
     bool isRefused(const DeviceInfo &info) const;
 
-    // A link came up at `address`: true when a refused target was met there last, so that the
-    // link waits for the target to identify itself (or for the end of the link's identity wait).
-    bool holdLinkAt(const QString &address);
-    bool awaitsIdentity() const { return m_identityPending; }
-    void endIdentityWait() { m_identityPending = false; }
+    // A refused target was met at `address` last: a link there waits for its target to identify
+    // itself before the screen takes it.
+    bool wasMetAt(const QString &address) const;
     // The identified target at `address` cannot run `event`: it is remembered (targetRefused()
     // the first time) and the wait at the address begins. False when it was refused before.
     bool refuse(const DeviceInfo &info, EventType event, const QString &address, int port);
@@ -91,6 +89,4 @@ private:
     std::optional<Waiting> m_waiting;
     std::unique_ptr<TimerHandle> m_probeTimer;
     bool m_probing = false;
-    // The current link is held until its target has identified itself.
-    bool m_identityPending = false;
 };

@@ -4,6 +4,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_screen_launch.h"
+#include "scoring_screen/screen_exit.h"
 
 #include <QJSEngine>
 
@@ -73,7 +74,7 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
     auto *state = new HomeScreenState(std::move(config), std::move(session), screenServices(), owner);
     // The state belongs to its view, not to the script that asked for it.
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    connect(state, &HomeScreenState::exitRequested, state, m_quit, Qt::QueuedConnection);
+    connect(state->screenExit(), &ScreenExit::exitRequested, state, m_quit, Qt::QueuedConnection);
     m_made.removeAll(nullptr);
     m_made.append(state);
     MatchCompletion *completion = state->matchComplete();
@@ -94,7 +95,7 @@ HomeScreenState *ScoringScreenStates::shownScreen() const
         return nullptr;
     // The application's quit closes every window once the exit has saved: that close goes through.
     HomeScreenState *shown = m_made.constLast();
-    return shown->exitSaved() ? nullptr : shown;
+    return shown->screenExit()->exitSaved() ? nullptr : shown;
 }
 
 bool ScoringScreenStates::takeWindowClose()
@@ -103,7 +104,7 @@ bool ScoringScreenStates::takeWindowClose()
     if (!shown)
         return false;
     // A second close while the exit saves is taken as well; the exit goes on once.
-    shown->answerWindowClose();
+    shown->screenExit()->answerWindowClose();
     return true;
 }
 
@@ -112,7 +113,7 @@ bool ScoringScreenStates::takeEndRequest()
     HomeScreenState *shown = shownScreen();
     if (!shown)
         return false;
-    shown->answerEndRequest();
+    shown->screenExit()->answerEndRequest();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "scoring_screen/link_response_check.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/refused_targets.h"
@@ -56,6 +57,17 @@ int shotsFiled(const SeriesBook &book)
     return count;
 }
 
+// The shots the screen dropped, each batch with its line ">> SHOT DROPPED: <n> shot(s) ...".
+int shotsDropped(const QStringList &log)
+{
+    const QString dropped = QStringLiteral(">> SHOT DROPPED: ");
+    int count = 0;
+    for (const QString &line : log)
+        if (line.startsWith(dropped))
+            count += line.mid(dropped.size()).section(u' ', 0, 0).toInt();
+    return count;
+}
+
 // When the target drops the connection.
 enum class Moment {
     JustAfterConnecting, // before it has answered the link's first ECHO
@@ -69,7 +81,8 @@ struct DropCase
     Moment moment;
 };
 
-class LinkRoadsTest : public RunningApplicationTest, public ::testing::WithParamInterface<DropCase>
+// The application on the virtual clock, with the helpers every road of the link uses.
+class LinkRoadFixture : public RunningApplicationTest
 {
 protected:
     // The time runs on the virtual clock: at the real pace on the way to the screen, under the
@@ -153,6 +166,10 @@ protected:
 
     std::optional<ScopedVirtualClock> clock;
     QTimer timeLapse;
+};
+
+class LinkRoadsTest : public LinkRoadFixture, public ::testing::WithParamInterface<DropCase>
+{
 };
 
 } // namespace
@@ -570,7 +587,7 @@ TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAnd
 // wrong target is connected to at most once every 15 s and gets the ECHO request and nothing else
 // (not the shooter's LED brightness). Her own target back at the address is taken at the next
 // probe, gets her settings, and scores.
-class WrongTargetRoadTest : public LinkRoadsTest
+class WrongTargetRoadTest : public LinkRoadFixture
 {
 protected:
     // Anna Berg's 40-shot match (10 m air rifle) started by the keyboard while `wrong`, answering
@@ -767,6 +784,185 @@ TEST_F(WrongTargetRoadTest, APromptLeftOpenClosesWithoutAWordWhenTheRightTargetI
     EXPECT_EQ(notices.size(), 0) << "nothing said about the target that went: " << menus.notice().toStdString();
     EXPECT_TRUE(link.isConnected()) << "nothing acted on the target that went";
 }
+
+// How late the slow targets below send their ECHO reply: later than the screen holds a link at a
+// refused target's address (it takes the link as it is after 10 s).
+constexpr int kLateEchoMs = 12'000;
+
+struct LateCase
+{
+    const char *name;
+    const char *echoFields;
+    bool refused;
+};
+
+// Anna Berg's 40-shot match (10 m air rifle) with a target at the direct access point that holds
+// its ECHO reply 12 s and fires a shot every second while a connection is open. The screen shows
+// the link connected at once, yet until the reply not one shot is filed. A Pro target of the next
+// lane is refused at its reply, on the first connection and at the two probes of the wait after
+// it, where the screen has taken the link as it is at 10 s: none of its shots is filed, counted or
+// stored, each dropped with a log line. Her own target's shots are all filed at its reply, in the
+// order they came.
+class LateTargetRoadTest : public WrongTargetRoadTest, public ::testing::WithParamInterface<LateCase>
+{
+};
+
+TEST_P(LateTargetRoadTest, ATargetThatSaysLateWhichItIsHasItsShotsFiledOnlyOnceItIsAccepted)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    const LateCase late = GetParam();
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArray(late.echoFields), QByteArrayLiteral("Range 3"));
+    target.setEchoDelay(kLateEchoMs);
+    qint64 upAt = -1; // the first connection, on the virtual clock
+    QObject::connect(&target, &FakeTarget::clientConnected, &target, [&] {
+        if (upAt < 0)
+            upAt = clock->clock().nowMs();
+    });
+    storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    startOnTheVirtualClock();
+    ASSERT_TRUE(start());
+    HomeScreenState *started = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    MatchFlow &flow = *state.matchFlow();
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    ASSERT_TRUE(waitUntil([&] { return upAt >= 0 && link.isConnected(); }));
+    timeLapse.stop();
+    // A shot a second, each a little right of the one before, while a connection is open.
+    QList<double> fired;
+    std::unique_ptr<TimerHandle> firing = Clock::instance().periodic(1000, [&] {
+        if (target.clientCount() == 0)
+            return;
+        fired << -2.0 + 0.1 * fired.size();
+        target.sendShot(fired.last(), 1.5);
+    });
+
+    // The reply still to come (unless the way to the screen took that long): the screen shows the
+    // link, and the shots wait.
+    const qint64 beforeReply = upAt + kLateEchoMs - 500;
+    if (clock->clock().nowMs() < beforeReply) {
+        ASSERT_NO_FATAL_FAILURE(passTime(beforeReply - clock->clock().nowMs()));
+        EXPECT_TRUE(link.isConnected());
+        EXPECT_FALSE(fired.isEmpty());
+        EXPECT_EQ(shotsFiled(*flow.book()), 0) << "a shot filed before its target said which it is\n" << log();
+    }
+
+    if (late.refused) {
+        ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); })) << log();
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
+        // Two probes of the wait, each link taken as it is after 10 s and let go at the reply.
+        const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
+        ASSERT_TRUE(waitOnTheClock([&] { return state.messageLog()->messages().count(quietly) == 2; })) << log();
+        firing.reset();
+        ASSERT_TRUE(waitOnTheClock([&] { return !link.connectionHandler()->isConnected(); }));
+        EXPECT_EQ(shotsFiled(*flow.book()), 0) << log();
+        EXPECT_EQ(flow.book()->shotsRemaining(), 40);
+        // Each shot read is dropped with its line; one fired as a link closes may go unread.
+        const int dropped = shotsDropped(state.messageLog()->messages());
+        EXPECT_LE(dropped, fired.size());
+        EXPECT_GE(dropped, fired.size() - 3) << fired.size() << " fired\n" << log();
+        EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
+    } else {
+        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*flow.book()) > 0; })) << log();
+        ASSERT_NO_FATAL_FAILURE(passTime(3000));
+        firing.reset();
+        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*flow.book()) == fired.size(); })) << log();
+        EXPECT_EQ(shotsDropped(state.messageLog()->messages()), 0) << log();
+        const QList<Shot> &sighting = flow.book()->series().at(0).sightingShots;
+        ASSERT_EQ(sighting.size(), fired.size());
+        for (qsizetype i = 0; i < fired.size(); ++i)
+            EXPECT_NEAR(sighting[i].x, fired[i], 1e-9) << "shot " << i;
+    }
+
+    ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    int storedShots = 0;
+    for (const Series &series : stored->series)
+        storedShots += int(series.shots.size() + series.sightingShots.size());
+    EXPECT_EQ(storedShots, late.refused ? 0 : int(fired.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, LateTargetRoadTest,
+                         ::testing::Values(LateCase{"a_pro_target", R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")", true},
+                                           LateCase{"her_own_target", R"("MODEL":1,"NAME":"Range 3")", false}),
+                         [](const ::testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
+
+struct ReturnCase
+{
+    const char *name;
+    bool answers;    // it sends its ECHO reply with its name
+    int echoDelayMs; // that late
+};
+
+// A Pro target refused at the direct access point, its prompt answered; then her own target is
+// back at the address and is taken at the wait's next probe, whichever way it says which it is:
+// its ECHO reply with its name at once (the screen takes the link on it), or 12 s late (the
+// screen has taken the link as it is at 10 s). It fires, and 60 s on no "Connection Issue
+// Detected" stands over her match: a target that answered is not said not to answer. A target
+// that says nothing at all gets the dialog 40 s after it was taken, and has its shot filed.
+class ReturningAfterARefusalRoadTest : public WrongTargetRoadTest, public ::testing::WithParamInterface<ReturnCase>
+{
+};
+
+TEST_P(ReturningAfterARefusalRoadTest, TheRightTargetTakenAfterARefusalIsSaidNotToAnswerOnlyWhenItDoesNot)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    const ReturnCase back = GetParam();
+    FakeTarget wrong;
+    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
+                                                       QByteArrayLiteral("Range 3"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    SeriesBook &book = *state.matchFlow()->book();
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }));
+
+    wrong.stopListening();
+    wrong.closeClients();
+    FakeTarget own;
+    ASSERT_TRUE(own.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    if (back.answers)
+        own.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    own.setEchoDelay(back.echoDelayMs);
+    // Whenever the dialog is raised, also for a moment (a line from the target closes it again).
+    QSignalSpy raised(link.responseCheck(), &LinkResponseCheck::troubleshootingVisibleChanged);
+    ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
+    const qint64 takenAt = clock->clock().nowMs();
+    ASSERT_TRUE(own.waitForClient());
+    own.sendShot(1.0, -2.0);
+
+    if (back.answers) {
+        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << log();
+        ASSERT_NO_FATAL_FAILURE(passTime(takenAt + 60'000 - clock->clock().nowMs()));
+        EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
+        EXPECT_EQ(raised.size(), 0) << "Connection Issue Detected over a target that answered\n" << log();
+        EXPECT_FALSE(dialogOpen(window, QStringLiteral("troubleshootingDialog")));
+        ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(passTime(takenAt + LinkSupervision::kNoResponseMs - clock->clock().nowMs()));
+        ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); })) << log();
+        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << "the shot of a target that never says which it is\n"
+                                                                             << log();
+        EXPECT_TRUE(link.isConnected());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReturningAfterARefusalRoadTest,
+                         ::testing::Values(ReturnCase{"at_once", true, 0}, ReturnCase{"late", true, kLateEchoMs},
+                                           ReturnCase{"never", false, 0}),
+                         [](const ::testing::TestParamInfo<ReturnCase> &info) { return std::string(info.param.name); });
 
 // A target that takes the connection and says nothing: forty seconds on, "Connection Issue
 // Detected" stands over the screen. The target's next shot closes it, and the shot is filed.

@@ -18,6 +18,7 @@
 #include "link/connection_handler.h"
 #include "link/ota_service.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/screen_exit.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,7 +258,7 @@ TEST_F(OperatorToolsRoadsTest, ConfirmationsOpenOnCancelAndReturnAnswersTheFocus
 
     press(window, Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(returnOnCancel("exitDialog", "exitCancelButton"));
-    EXPECT_FALSE(state->exiting()) << "Return on Cancel ended the application";
+    EXPECT_FALSE(state->screenExit()->exiting()) << "Return on Cancel ended the application";
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("homeScreen")) != nullptr; }));
 
     openSheet("systemTool", "systemSheet");

@@ -40,6 +40,7 @@
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/score_sheet.h"
+#include "scoring_screen/screen_exit.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/scoring_header.h"
@@ -1457,9 +1458,9 @@ TEST_F(ScoringRoadsTest, EveryWayOutKeepsTheClockAsTheShooterLeftIt)
         switch (c.way) {
         case Way::exit:
         case Way::windowClose: {
-            QSignalSpy exit(state, &HomeScreenState::exitRequested);
+            QSignalSpy exit(state->screenExit(), &ScreenExit::exitRequested);
             if (c.way == Way::exit) {
-                state->exitApplication();
+                state->screenExit()->exitApplication();
             } else {
                 window->close();
                 EXPECT_TRUE(window->isVisible()) << "the window waits for the save";
@@ -1577,7 +1578,7 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
 
     // The window's close asks as Exit does, with why the shots are not saved, on Cancel: Return
     // keeps the window and the match.
-    QSignalSpy exit(state, &HomeScreenState::exitRequested);
+    QSignalSpy exit(state->screenExit(), &ScreenExit::exitRequested);
     EXPECT_FALSE(window->close());
     ASSERT_TRUE(stepping([&] { return dialogOpen(window, QStringLiteral("exitDialog")) && focusIsIn(window, QStringLiteral("exitCancelButton")); }));
     EXPECT_TRUE(window->isVisible());
@@ -1585,7 +1586,7 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("close-asks")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(stepping([&] { return !dialogOpen(window, QStringLiteral("exitDialog")); }));
-    EXPECT_FALSE(state->exiting());
+    EXPECT_FALSE(state->screenExit()->exiting());
     EXPECT_TRUE(exit.isEmpty());
     EXPECT_EQ(scoringState(), state);
 

@@ -9,6 +9,7 @@
 
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
+#include "scoring_screen/screen_exit.h"
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/shot_info_card.h"
 #include "connection_wing.h"
@@ -237,7 +238,7 @@ TEST_F(HomeScreenViewsTest, AFailingSaveIsSaidUnderTheBarsWithoutCoveringTheFace
 TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
 {
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));
-    QSignalSpy exit(&s, &HomeScreenState::exitRequested);
+    QSignalSpy exit(s.screenExit(), &ScreenExit::exitRequested);
     show(QSize(1280, 800));
 
     key(Qt::Key_Escape);

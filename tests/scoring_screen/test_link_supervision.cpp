@@ -7,6 +7,7 @@
 #include "screen_services.h"
 
 #include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_identification.h"
 #include "scoring_screen/link_response_check.h"
 #include "scoring_screen/link_shot_gate.h"
 #include "scoring_screen/link_supervision.h"
@@ -331,7 +332,7 @@ TEST_F(LinkSupervisionInProcessTest, ARefusedTargetIsAskedAboutOnceAndProbedEver
     LinkSupervision &link = *s.linkSupervision();
     RefusedTargets &refusals = *link.refusedTargets();
     QSignalSpy refused(&refusals, &RefusedTargets::targetRefused);
-    QSignalSpy identified(&link, &LinkSupervision::deviceIdentified);
+    QSignalSpy identified(link.identification(), &LinkIdentification::deviceIdentified);
     ASSERT_TRUE(waitUntil([&] { return refusals.isWaiting() && !link.connectionHandler()->isConnected(); }));
     EXPECT_EQ(refused.size(), 1);
     EXPECT_EQ(refusals.waitingAddress(), kDefaultAddress);
@@ -394,17 +395,24 @@ TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhat
             ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
             EXPECT_EQ(link.targetName(), QStringLiteral("Lane 3"));
             EXPECT_FALSE(refusals.isWaiting());
+            // Its ECHO reply, which named it before the screen took the link, is its answer.
+            EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
+            advanceAfterWork(clock.clock(), LinkSupervision::kNoResponseMs);
+            EXPECT_FALSE(link.responseCheck()->troubleshootingVisible()) << "the target that answered is said not to";
             runTask(link.disconnectFromTarget());
             ASSERT_TRUE(runTask(link.attemptConnect()));
             EXPECT_TRUE(link.isConnected()) << "the address holds no refused target any more";
             break;
         case Found::silentTarget:
             ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->isConnected(); }));
-            advanceAfterWork(clock.clock(), LinkShotGate::kIdentityWaitMs - 1);
+            advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs - 1);
             EXPECT_FALSE(link.isConnected()) << "held until the target has said who it is";
             advanceAfterWork(clock.clock(), 1);
             EXPECT_TRUE(link.isConnected());
             EXPECT_FALSE(refusals.isWaiting());
+            EXPECT_FALSE(link.responseCheck()->hasReceivedResponse());
+            advanceAfterWork(clock.clock(), LinkSupervision::kNoResponseMs);
+            EXPECT_TRUE(link.responseCheck()->troubleshootingVisible()) << "a target that says nothing is said not to answer";
             break;
         case Found::nothing:
             ASSERT_TRUE(waitUntil([&] { return !refusals.isWaiting(); }));
@@ -428,6 +436,7 @@ TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
         Kind kind;
         quint64 link = 0;
         double score = 0;
+        int count = 1; // shots of this score in one offer
     };
     struct Case
     {
@@ -459,6 +468,11 @@ TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
          {7.3},
          1},
         {"shots from no link at all are dropped", {{Kind::offer, 1, 7.3}}, {}, 1},
+        {"a flood before the identification: the first shots wait, up to the bound, the rest are dropped as they come",
+         {{Kind::up, 1}, {Kind::offer, 1, 7.3, int(LinkShotGate::kMaxWaitingShots) - 1}, {Kind::offer, 1, 8.1, 3},
+          {Kind::offer, 1, 9.4}, {Kind::accept}, {Kind::offer, 1, 10.2}},
+         QList<double>(LinkShotGate::kMaxWaitingShots - 1, 7.3) << 8.1 << 10.2,
+         3},
     };
     ScopedVirtualClock clock;
     for (const Case &c : cases) {
@@ -480,7 +494,7 @@ TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
             case Kind::offer: {
                 Shot shot;
                 shot.decimalScore = step.score;
-                gate.offer({shot}, step.link);
+                gate.offer(QList<Shot>(step.count, shot), step.link);
                 break;
             }
             case Kind::accept: gate.accept(); break;
@@ -490,92 +504,138 @@ TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
         }
         EXPECT_EQ(handedOn, c.handedOn);
         EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(gate.waitingCount(), 0);
     }
 }
 
-// A target that never identifies itself: its link's wait ends once, kIdentityWaitMs after the
-// link came up; an identification, or the link's end, ends it sooner and nothing follows.
-TEST(LinkShotGateTest, TheWaitForTheTargetsIdentificationEndsOnceAfterTenSeconds)
+// The hold of a link at a refused target's address: it ends once, kIdentityWaitMs after the link
+// came up, when the target sends no ECHO reply; the target's identification, or the end of the
+// link, ends it sooner, and nothing follows at 10 s.
+TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressEndsOnce)
 {
-    ScopedVirtualClock clock;
-    LinkShotGate gate;
-    QSignalSpy over(&gate, &LinkShotGate::identityWaitOver);
-    gate.linkUp(1);
-    clock->advance(LinkShotGate::kIdentityWaitMs - 1);
-    EXPECT_EQ(over.size(), 0);
-    clock->advance(1);
-    EXPECT_EQ(over.size(), 1);
-    clock->advance(LinkShotGate::kIdentityWaitMs);
-    EXPECT_EQ(over.size(), 1);
-    for (auto end : {&LinkShotGate::accept, &LinkShotGate::linkEnded}) {
-        gate.linkUp(2);
-        (gate.*end)();
-        clock->advance(LinkShotGate::kIdentityWaitMs);
-        EXPECT_EQ(over.size(), 1);
+    enum class End { waitOver, identification, linkEnd };
+    const std::pair<const char *, End> cases[] = {
+        {"no reply in time", End::waitOver}, {"another target's reply", End::identification}, {"the link ends", End::linkEnd}};
+    for (const auto &[name, end] : cases) {
+        SCOPED_TRACE(name);
+        answerEcho(network.listen(kDefaultAddress, 10901), kWrongEcho);
+        HomeScreenState &s = make(network, configFor(MatchMode::match60, EventType::sportsPistol25m));
+        LinkSupervision &link = *s.linkSupervision();
+        ASSERT_TRUE(waitUntil([&] { return link.refusedTargets()->isWaiting() && !link.connectionHandler()->isConnected(); }));
+        network.stopListening(kDefaultAddress, 10901);
+        InProcessTarget &next = network.listen(kDefaultAddress, 10901);
+        QSignalSpy taken(link.identification(), &LinkIdentification::takeLink);
+        advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
+        ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->isConnected(); }));
+        ASSERT_TRUE(link.identification()->holdsLink());
+        switch (end) {
+        case End::waitOver:
+            advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs - 1);
+            EXPECT_EQ(taken.size(), 0);
+            advanceAfterWork(clock.clock(), 1);
+            break;
+        case End::identification:
+            next.send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 3"})"));
+            ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+            break;
+        case End::linkEnd:
+            network.stopListening(kDefaultAddress, 10901); // and the link's own reconnection finds nothing
+            ASSERT_TRUE(waitUntil([&] { return !link.identification()->holdsLink(); }));
+            break;
+        }
+        EXPECT_EQ(taken.size(), end == End::linkEnd ? 0 : 1);
+        EXPECT_EQ(link.isConnected(), end != End::linkEnd);
+        advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs);
+        EXPECT_EQ(taken.size(), end == End::linkEnd ? 0 : 1) << "once";
+        state.reset();
+        network.stopListening(kDefaultAddress, 10901);
     }
 }
 
 // A target that fires as soon as the link is up, before its ECHO reply, in a 10 m air rifle match:
-// the shot is filed once the target is taken (it can run the event, or it sends no reply within
-// 10 s), and a target that cannot run the event has it dropped with a log line, on the first
-// connection and at every probe of the wait that follows.
-TEST_F(LinkSupervisionInProcessTest, AShotBeforeTheEchoReplyIsFiledOnlyOnceTheTargetIsTaken)
+// the shot waits for the target's identification, however late that comes. A target that can run
+// the event has it filed on its reply; one that cannot has it dropped with a log line, on the
+// first connection and at the probe of the wait that follows, also when its reply comes after the
+// screen has taken the probe's link as it is (10 s); a target that never replies has it filed
+// kUnansweredMs after its link came up.
+TEST_F(LinkSupervisionInProcessTest, AShotBeforeTheEchoReplyWaitsForTheTargetsIdentification)
 {
-    enum class Target { right, wrong, silent };
     struct Case
     {
         const char *name;
-        Target target;
+        QByteArray reply; // empty: none
+        int replyDelayMs;
+        bool refused;
     };
-    const Case cases[] = {{"a 10 m target", Target::right}, {"a Pro target", Target::wrong}, {"a target without an ECHO reply", Target::silent}};
+    const Case cases[] = {
+        {"a 10 m target", R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})", 0, false},
+        {"a 10 m target answering 12 s late", R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})", 12000, false},
+        {"a Pro target", R"({"ECHO":1,"MODEL":2,"NAME":"Lane 4 Pro"})", 0, true},
+        {"a Pro target answering 12 s late", R"({"ECHO":1,"MODEL":2,"NAME":"Lane 4 Pro"})", 12000, true},
+        {"a target without an ECHO reply", QByteArray(), 0, false},
+    };
     const QByteArray shot = QByteArrayLiteral(R"({"x":1.5,"y":-2.0})");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         InProcessTarget &target = network.listen(kDefaultAddress, 10901);
-        const QByteArray reply = c.target == Target::right  ? QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})")
-                                 : c.target == Target::wrong ? QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 4 Pro"})")
-                                                             : QByteArray();
-        // Each connection's shot goes out as it is accepted; the reply to an ECHO request a turn
-        // after the request, so after the shot.
-        QObject::connect(&target, &InProcessTarget::clientConnected, &target, [&target, shot] { target.send(shot); });
-        QObject::connect(&target, &InProcessTarget::received, &target, [&target, reply](const QByteArray &bytes) {
-            if (bytes.contains("ECHO") && !reply.isEmpty())
-                QMetaObject::invokeMethod(&target, [&target, reply] { target.send(reply); }, Qt::QueuedConnection);
-        });
         QSignalSpy connections(&target, &InProcessTarget::clientConnected);
+        // Each connection's shot goes out as it is accepted; the reply to each ECHO request a turn
+        // after the request (so after the shot), or replyDelayMs later while a client is there (a
+        // late reply never meets the next connection: the probes come 15 s apart).
+        std::vector<std::unique_ptr<TimerHandle>> replies;
+        QObject::connect(&target, &InProcessTarget::clientConnected, &target, [&target, shot] { target.send(shot); });
+        QObject::connect(&target, &InProcessTarget::received, &target, [&, reply = c.reply, delay = c.replyDelayMs](const QByteArray &bytes) {
+            if (!bytes.contains("ECHO") || reply.isEmpty())
+                return;
+            auto answer = [&target, reply] {
+                if (target.hasClient())
+                    target.send(reply);
+            };
+            if (delay == 0)
+                QMetaObject::invokeMethod(&target, answer, Qt::QueuedConnection);
+            else
+                replies.push_back(Clock::instance().singleShot(delay, answer));
+        });
         HomeScreenState &s = make(network, configFor(MatchMode::match40, EventType::airRifle10m));
         LinkSupervision &link = *s.linkSupervision();
         const SeriesBook &book = *s.matchFlow()->book();
-        const QString dropped = QStringLiteral(">> SHOT DROPPED: 1 shot(s) not scored: ");
+        auto log = [&] { return s.messageLog()->messages().join(u'\n').toStdString(); };
         auto drops = [&] {
-            qsizetype count = 0;
-            for (const QString &line : s.messageLog()->messages())
-                count += line.startsWith(dropped) ? 1 : 0;
-            return count;
+            const QString dropped = QStringLiteral(">> SHOT DROPPED: 1 shot(s) not scored: ");
+            return std::count_if(s.messageLog()->messages().begin(), s.messageLog()->messages().end(),
+                                 [&](const QString &line) { return line.startsWith(dropped); });
         };
-        ASSERT_TRUE(waitUntil([&] { return connections.size() == 1 && link.shotGate()->isWaiting() == (c.target == Target::silent); }));
-        switch (c.target) {
-        case Target::right:
-            ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == 1; })) << s.messageLog()->messages().join(u'\n').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return connections.size() == 1; }));
+        if (c.replyDelayMs > 0 || c.reply.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.identification()->shotGate()->waitingCount() == 1; }))
+                << log();
+            // The identification is still open: its shot waits past the screen's 10 s, and past any
+            // wait but the one for a target that has no reply at all.
+            const int waitFor = c.reply.isEmpty() ? LinkIdentification::kUnansweredMs : c.replyDelayMs;
+            advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs);
+            advanceAfterWork(clock.clock(), waitFor - LinkIdentification::kIdentityWaitMs - 1);
+            EXPECT_EQ(shotsFiled(book), 0) << "held while the target may still say which it is";
             EXPECT_EQ(drops(), 0);
-            break;
-        case Target::wrong:
-            ASSERT_TRUE(waitUntil([&] { return drops() == 1 && link.refusedTargets()->isWaiting(); }))
-                << s.messageLog()->messages().join(u'\n').toStdString();
+            advanceAfterWork(clock.clock(), 1);
+        }
+        if (!c.refused) {
+            ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == 1; })) << log();
+            EXPECT_EQ(drops(), 0);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return drops() == 1 && link.refusedTargets()->isWaiting(); })) << log();
+            // The probe of the wait: at a late reply the screen takes the link as it is at 10 s, and
+            // the shot still waits for the reply that refuses the target.
             advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
-            ASSERT_TRUE(waitUntil([&] { return drops() == 2 && !link.connectionHandler()->isConnected(); }))
-                << s.messageLog()->messages().join(u'\n').toStdString();
-            EXPECT_EQ(connections.size(), 2);
+            ASSERT_TRUE(waitUntil([&] { return connections.size() == 2; }));
+            if (c.replyDelayMs > 0) {
+                advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs);
+                EXPECT_TRUE(link.isConnected()) << "taken as it is";
+                EXPECT_EQ(shotsFiled(book), 0);
+                advanceAfterWork(clock.clock(), c.replyDelayMs - LinkIdentification::kIdentityWaitMs);
+            }
+            ASSERT_TRUE(waitUntil([&] { return drops() == 2 && !link.connectionHandler()->isConnected(); })) << log();
             EXPECT_EQ(shotsFiled(book), 0);
             EXPECT_EQ(book.shotsRemaining(), 40);
-            break;
-        case Target::silent:
-            ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
-            advanceAfterWork(clock.clock(), LinkShotGate::kIdentityWaitMs - 1);
-            EXPECT_EQ(shotsFiled(book), 0) << "held while the target may still say which it is";
-            advanceAfterWork(clock.clock(), 1);
-            ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == 1; })) << s.messageLog()->messages().join(u'\n').toStdString();
-            break;
         }
         state.reset();
         network.stopListening(kDefaultAddress, 10901);

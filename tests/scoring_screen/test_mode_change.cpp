@@ -10,6 +10,7 @@
 #include "announce/announcement_service.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/screen_exit.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -157,14 +158,14 @@ TEST_F(ModeChangeTest, ARequestToEndWaitsForTheLastSaveABoundedTimeOnly)
     ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
     store.holdWrites = true;
     runTask(s.matchFlow()->road()->handleShot(hit(9.4)));
-    QSignalSpy exit(&s, &HomeScreenState::exitRequested);
+    QSignalSpy exit(s.screenExit(), &ScreenExit::exitRequested);
 
-    s.answerEndRequest();
-    advanceAfterWork(clock.clock(), HomeScreenState::kEndRequestSaveMs - 1);
+    s.screenExit()->answerEndRequest();
+    advanceAfterWork(clock.clock(), ScreenExit::kEndRequestSaveMs - 1);
     EXPECT_TRUE(exit.isEmpty());
     advanceAfterWork(clock.clock(), 1);
     ASSERT_TRUE(waitUntil([&] { return exit.size() == 1; }));
-    EXPECT_TRUE(s.exitSaved());
+    EXPECT_TRUE(s.screenExit()->exitSaved());
     const QString log = appLog();
     EXPECT_TRUE(log.contains(QStringLiteral("The session's last save did not end within 10 seconds: ending without it")));
     EXPECT_TRUE(log.contains(QStringLiteral("Leaving the match with 1 shot shown on the screen not stored (Shots are not "

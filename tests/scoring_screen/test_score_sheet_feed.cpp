@@ -16,6 +16,7 @@
 #include "platform/host_battery.h"
 #include "scoring_screen/app_bar.h"
 #include "scoring_screen/score_sheet.h"
+#include "scoring_screen/screen_exit.h"
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/shot_info_card.h"
 #include "target/rapid_fire_layout_state.h"
@@ -271,13 +272,13 @@ TEST_F(ScoreSheetFeedTest, ExitEndsTheApplicationOnlyAfterTheSessionSaveHasFinis
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));
     fire(hit(9.0));
     s.matchFlow()->saver().markChanged();
-    QSignalSpy exit(&s, &HomeScreenState::exitRequested);
+    QSignalSpy exit(s.screenExit(), &ScreenExit::exitRequested);
     store.holdWrites = true;
     const int writesBefore = store.sessionWritesStarted;
 
-    s.exitApplication();
+    s.screenExit()->exitApplication();
     ASSERT_TRUE(waitUntil([&] { return store.sessionWritesStarted > writesBefore; }));
-    s.exitApplication(); // a second press while the first runs does nothing
+    s.screenExit()->exitApplication(); // a second press while the first runs does nothing
     QCoreApplication::processEvents();
     EXPECT_EQ(exit.count(), 0) << "the save is still running";
 
@@ -293,8 +294,8 @@ TEST_F(ScoreSheetFeedTest, AFailedSaveStillEndsTheApplication)
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));
     s.matchFlow()->saver().markChanged();
     store.failWrites = true;
-    QSignalSpy exit(&s, &HomeScreenState::exitRequested);
-    s.exitApplication();
+    QSignalSpy exit(s.screenExit(), &ScreenExit::exitRequested);
+    s.screenExit()->exitApplication();
     ASSERT_TRUE(waitUntil([&] { return exit.count() == 1; }));
 }
 

@@ -259,8 +259,17 @@ void FakeTarget::onReadyRead(QTcpSocket *socket)
     emit dataReceived(data);
     if (m_responder)
         reply += m_responder(data);
-    if (m_echoReply && data.contains(R"({"ECHO":1})"))
-        reply += *m_echoReply;
+    if (m_echoReply && data.contains(R"({"ECHO":1})")) {
+        if (m_echoDelayMs > 0) {
+            m_echoTimers.push_back(Clock::instance().singleShot(
+                m_echoDelayMs, [this, asked = QPointer<QTcpSocket>(socket), echo = *m_echoReply] {
+                    if (asked && asked->state() == QAbstractSocket::ConnectedState)
+                        writeReply(asked, echo);
+                }));
+        } else {
+            reply += *m_echoReply;
+        }
+    }
     if (m_nameReply && data.contains(R"({"GET_NAME":0})"))
         reply += *m_nameReply;
     for (const auto &[trigger, answer] : std::as_const(m_replies))

@@ -91,6 +91,10 @@ public:
     void answerIdentification(const QByteArray &echoFields = QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 1")"),
                               const QByteArray &name = QByteArrayLiteral("Lane 1"));
     void stopAnsweringIdentification();
+    // The ECHO reply goes out `delayMs` after each request on the process clock (a test's virtual
+    // clock), to the connection that asked while it is still connected: a target slow to say which
+    // it is. 0 (the default) answers at once.
+    void setEchoDelay(int delayMs) { m_echoDelayMs = delayMs; }
     // Plays the firmware update as `script` says (see FakeOtaScript). Off until called.
     void answerFirmwareUpdate(const FakeOtaScript &script = {});
     // The image the firmware update has written so far (the decoded DATA of each chunk, in order).
@@ -221,4 +225,6 @@ private:
     int m_greenTime25m = 0;
     QList<QList<QPointF>> m_queued25mHits;
     std::vector<std::unique_ptr<TimerHandle>> m_25mTimers;
+    int m_echoDelayMs = 0;
+    std::vector<std::unique_ptr<TimerHandle>> m_echoTimers;
 };

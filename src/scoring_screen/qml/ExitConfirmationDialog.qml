@@ -49,6 +49,6 @@ Dialog {
         cancelName: "exitCancelButton"
         confirmName: "exitConfirmButton"
         confirmText: "Exit"
-        onConfirmed: dialog.screen.exitApplication()
+        onConfirmed: dialog.screen.screenExit.exitApplication()
     }
 }

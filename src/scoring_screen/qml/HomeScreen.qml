@@ -683,6 +683,9 @@ FocusScope {
     Connections {
         target: root.screen
         function onCalibrationWizardRequested() { root.calibrationWizardRequested() }
+    }
+    Connections {
+        target: root.screen.screenExit
         // The window's close while the saves fail asks as Exit does.
         function onExitQuestionRequested() { root.showExitConfirmation() }
     }

@@ -1,0 +1,111 @@
+#include "scoring_screen/link_identification.h"
+
+#include "scoring_screen/link_seams.h"
+#include "scoring_screen/link_shot_gate.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/log_category.h"
+#include "scoring_screen/refused_targets.h"
+#include "core/clock.h"
+#include "core/guarded_zone.h"
+#include "link/connection_handler.h"
+#include "link/link_text.h"
+
+#include <utility>
+
+LinkIdentification::LinkIdentification(LinkSupervision &link, RefusedTargets &refusals, QObject *parent)
+    : QObject(parent), m_link(link), m_refusals(refusals), m_shots(new LinkShotGate(this))
+{
+    ConnectionHandler *handler = m_link.connectionHandler();
+    // Every shot of the link goes through the gate: none is filed before its target is accepted.
+    connect(handler, &ConnectionHandler::shotsReceived, m_shots, &LinkShotGate::offer);
+    connect(m_shots, &LinkShotGate::shotsAccepted, this, &LinkIdentification::shotsAccepted);
+    connect(m_shots, &LinkShotGate::logLine, this, [this](const QString &line) { m_link.log(line); });
+    connect(handler, &ConnectionHandler::deviceInfoChanged, this, &LinkIdentification::onDeviceInfoChanged);
+    connect(handler, &ConnectionHandler::incompatibleDevice, this, &LinkIdentification::onIncompatibleDevice);
+}
+
+LinkIdentification::~LinkIdentification() = default;
+
+bool LinkIdentification::linkUp(const QString &address)
+{
+    const quint64 link = m_link.connectionHandler()->linkNumber();
+    m_shots->linkUp(link);
+    // A target silent this long sends no reply: its shots go on as the screen takes them.
+    m_unansweredTimer = Clock::instance().singleShot(kUnansweredMs, [this] {
+        if (m_shots->isWaiting() && m_link.isConnected() && !m_link.isDisposing())
+            m_shots->accept();
+    });
+    m_held = m_refusals.wasMetAt(address);
+    m_holdTimer.reset();
+    if (m_held) {
+        m_holdTimer = Clock::instance().singleShot(kIdentityWaitMs, [this] {
+            if (releaseHold() && !m_link.isDisposing())
+                emit takeLink();
+        });
+    }
+    return m_held;
+}
+
+void LinkIdentification::linkEnded()
+{
+    releaseHold();
+    m_unansweredTimer.reset();
+    m_shots->linkEnded();
+}
+
+bool LinkIdentification::releaseHold()
+{
+    m_holdTimer.reset();
+    return std::exchange(m_held, false);
+}
+
+void LinkIdentification::onIncompatibleDevice(const DeviceInfo &info, EventType event)
+{
+    // The identification has refused it already (the link checks the same event); this only
+    // makes sure that a target the link refuses is remembered.
+    releaseHold();
+    m_shots->refuse();
+    m_refusals.refuse(info, event, m_link.ipAddress(), m_link.port());
+}
+
+void LinkIdentification::onDeviceInfoChanged()
+{
+    const std::optional<DeviceInfo> info = m_link.connectionHandler()->deviceInfo();
+    if (!info || m_link.isDisposing())
+        return;
+    const std::optional<EventType> &event = m_link.sessionEvent();
+    if (event && !TargetModelExtension::supportsEvent(info->targetModel(), *event)) {
+        // A target that cannot run the session's event is refused: the operator is told once (the
+        // first refusal of this target), it gets nothing but the ECHO request it has answered, and
+        // the link lets it go next (it checks the same event). The screen waits at the address.
+        releaseHold();
+        m_shots->refuse();
+        if (!m_refusals.refuse(*info, *event, m_link.ipAddress(), m_link.port()))
+            m_link.log(QStringLiteral(">> Not reconnecting to %1: it cannot run this session's event")
+                           .arg(LinkText::safeForLog(info->name.value_or(m_link.ipAddress()))));
+        return;
+    }
+    // Another target at the address where one was refused: taken as usual.
+    if (releaseHold())
+        emit takeLink();
+    if (!m_link.isConnected() || m_link.isDisposing())
+        return;
+    // The target is this session's: the shots that came before its identification go on.
+    m_unansweredTimer.reset();
+    m_shots->accept();
+    if (m_link.isDisposing())
+        return;
+    // The player's settings push and the competition check.
+    emit deviceIdentified(*info);
+    if (m_link.isDisposing())
+        return;
+    auto save = [](SavedTargets *targets, DeviceInfo device, QString address, int port) -> QCoro::Task<> {
+        try {
+            co_await targets->saveFromConnection(std::move(device), std::move(address), port);
+        } catch (const std::exception &e) {
+            qCDebug(lcScoringScreen).noquote() << QStringLiteral("Error saving connected device: ") + QString::fromUtf8(e.what());
+        }
+    };
+    QCoro::Task<> task = save(&m_link.savedTargets(), *info, m_link.ipAddress(), m_link.port());
+    GuardedZone::spawn(std::move(task));
+}
