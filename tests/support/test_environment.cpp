@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -22,7 +23,9 @@
 #include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 void TempHomeTest::SetUp()
@@ -187,4 +190,87 @@ bool OrdinaryUser::become()
 bool OrdinaryUser::comeBack()
 {
     return ::setresuid(0, 0, 0) == 0 && ::setresgid(0, 0, 0) == 0 && ::setgroups(m_groups.size(), m_groups.data()) == 0;
+}
+
+SmallDisk::SmallDisk(QString folder, qint64 bytes) : m_folder(std::move(folder))
+{
+    if (qgetenv("TARVEX_PRIVATE_MOUNTS") != "1") {
+        m_reason = QStringLiteral("a file system of its own is mounted only inside scripts/netns-run.sh");
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700,uid=" + QByteArray::number(::geteuid())
+                               + ",gid=" + QByteArray::number(::getegid());
+    if (::mount("tarvex-small-disk", QFile::encodeName(m_folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData())
+        != 0)
+        m_reason = QStringLiteral("a small disk cannot be mounted at %1: %2").arg(m_folder, systemError());
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (ready())
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::fill()
+{
+    const int fd = ::open(QFile::encodeName(m_folder + QStringLiteral("/.room-taken")).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // Large pieces first, then ever smaller ones, down to a byte.
+    static const char zeros[1 << 16] = {};
+    for (std::size_t piece = sizeof zeros; piece > 0; piece /= 2) {
+        for (;;) {
+            const ssize_t n = ::write(fd, zeros, piece);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+        }
+    }
+    ::close(fd);
+    return bytesFree() == 0;
+}
+
+void SmallDisk::makeRoom()
+{
+    QFile::remove(m_folder + QStringLiteral("/.room-taken"));
+}
+
+qint64 SmallDisk::bytesFree() const
+{
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(m_folder).constData(), &info) != 0)
+        return -1;
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
+
+StandardErrorCapture::StandardErrorCapture()
+{
+    const int fd = ::open(QFile::encodeName(m_folder.filePath(QStringLiteral("stderr"))).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ADD_FAILURE() << "standard error cannot be caught: " << systemError().toStdString();
+        return;
+    }
+    std::fflush(stderr);
+    m_saved = ::dup(2);
+    ::dup2(fd, 2);
+    ::close(fd);
+}
+
+StandardErrorCapture::~StandardErrorCapture()
+{
+    if (m_saved < 0)
+        return;
+    std::fflush(stderr);
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+}
+
+QString StandardErrorCapture::text() const
+{
+    std::fflush(stderr);
+    return readTextFile(m_folder.filePath(QStringLiteral("stderr")));
 }

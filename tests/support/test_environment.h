@@ -97,3 +97,48 @@ private:
     std::vector<gid_t> m_groups;
     QString m_reason;
 };
+
+// A small file system of its own at `folder` (a tmpfs of `bytes`, hiding what the folder held), for
+// a disk that fills up: SQLite, the logger and every other writer meet a real full disk
+// ("No space left on device"). Only inside the mount namespace of scripts/netns-run.sh, where a
+// mount is the test run's alone and goes with it; `reason()` says why it could not be had (outside
+// it, or without the right to mount), for the test to skip with. Unmounted when the guard ends
+// (lazily: the application may still hold files on it).
+class SmallDisk
+{
+public:
+    SmallDisk(QString folder, qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool ready() const { return m_reason.isEmpty(); }
+    const QString &reason() const { return m_reason; }
+    // Takes all the free room with a file of its own; true when not one block is left.
+    bool fill();
+    // Gives that room back.
+    void makeRoom();
+    qint64 bytesFree() const;
+
+private:
+    QString m_folder;
+    QString m_reason;
+};
+
+// What the process writes to standard error while the guard lives: descriptor 2 goes to a file of
+// its own meanwhile.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture();
+    ~StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    // Everything written so far (UTF-8).
+    QString text() const;
+
+private:
+    QTemporaryDir m_folder;
+    int m_saved = -1;
+};
