@@ -4,17 +4,19 @@
 # 192.168.109.110-114 beside it for further fake targets (a range of several targets). Nothing the
 # command sends can leave this machine. With TARVEX_NETNS_LAN=1 a veth pair adds a network that is
 # not on loopback, 10.109.109.1 and 10.109.109.2, where a fake target counts as on the range's own
-# network (recovery and its poll leave loopback addresses out).
+# network (recovery and its poll leave loopback addresses out). The command gets a mount namespace
+# of its own as well (TARVEX_PRIVATE_MOUNTS=1), for the file systems tests mount.
 #
 #   scripts/netns-run.sh <command> [args...]
 set -euo pipefail
 
 if [ "${TARVEX_IN_NETNS:-}" != "1" ]; then
   export TARVEX_IN_NETNS=1
+  export TARVEX_PRIVATE_MOUNTS=1
   if [ "$(id -u)" -eq 0 ]; then
-    exec unshare -n -- "$0" "$@"
+    exec unshare -n -m --propagation private -- "$0" "$@"
   else
-    exec unshare -rn -- "$0" "$@"
+    exec unshare -rn -m --propagation private -- "$0" "$@"
   fi
 fi
 

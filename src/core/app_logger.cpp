@@ -1,7 +1,7 @@
 #include "core/app_logger.h"
 
 #include "core/log_category.h"
-#include "core/log_category.h"
+#include "core/log_file.h"
 #include "core/private_files.h"
 #include "core/secret_redaction.h"
 #include "core/text_format.h"
@@ -18,14 +18,13 @@
 
 namespace {
 
-enum class LogFile { app, session };
-
 void diagnostic(const QString &source, int level, const QString &message)
 {
     qCDebug(lcCore).noquote() << source << level << message;
 }
 
-// Appends entries in issue order on one thread of its own; each entry is written whole.
+// Appends entries in issue order on one thread of its own; each entry is written whole or not at
+// all (LogFile).
 class LogWriter
 {
 public:
@@ -38,7 +37,6 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
-        closeFiles();
     }
 
     void setPaths(const QString &app, const QString &session)
@@ -49,15 +47,15 @@ public:
         m_reopen = true;
     }
 
-    QString path(LogFile file)
+    QString path(LogFile::Kind file)
     {
         std::lock_guard lock(m_mutex);
-        return file == LogFile::app ? m_appPath : m_sessionPath;
+        return file == LogFile::Kind::app ? m_appPath : m_sessionPath;
     }
 
     // Only a sleeping writer is woken: one busy with a batch takes the entry when it looks at the
     // queue again, and a shot's several entries cost the UI thread one wake, not one each.
-    void enqueue(LogFile file, QByteArray entry)
+    void enqueue(LogFile::Kind file, QByteArray entry)
     {
         bool wake = false;
         {
@@ -90,7 +88,7 @@ public:
 private:
     struct Job
     {
-        LogFile file;
+        LogFile::Kind file;
         QByteArray entry;
     };
 
@@ -105,18 +103,20 @@ private:
             if (m_queue.empty() && m_stopping)
                 return;
             if (m_reopen) {
-                closeFiles();
+                m_app.setPath(m_appPath);
+                m_session.setPath(m_sessionPath);
                 m_reopen = false;
             }
             std::deque<Job> batch;
             batch.swap(m_queue);
-            const QString appPath = m_appPath;
-            const QString sessionPath = m_sessionPath;
             lock.unlock();
 
-            for (const Job &job : batch)
-                write(job, job.file == LogFile::app ? appPath : sessionPath);
-            flushFiles();
+            std::vector<QByteArray> app;
+            std::vector<QByteArray> session;
+            for (Job &job : batch)
+                (job.file == LogFile::Kind::app ? app : session).push_back(std::move(job.entry));
+            report(m_session, m_session.append(session));
+            report(m_app, m_app.append(app));
 
             lock.lock();
             m_done += batch.size();
@@ -124,42 +124,26 @@ private:
         }
     }
 
-    void write(const Job &job, const QString &path)
+    // Each entry lost on the developer diagnostic channel; the first of a run of failures on
+    // standard error as well: the log itself may be on the full disk.
+    static void report(const LogFile &file, const LogFile::Outcome &outcome)
     {
-        std::FILE *&file = job.file == LogFile::app ? m_appFile : m_sessionFile;
-        if (path.isEmpty())
-            return; // the logger could not be initialised: the entry is dropped
-        if (!file)
-            file = PrivateFiles::open(path, "ab");
-        const bool ok = file && std::fwrite(job.entry.constData(), 1, static_cast<size_t>(job.entry.size()), file) ==
-                                    static_cast<size_t>(job.entry.size());
-        if (!ok) {
-            const char *what = job.file == LogFile::app ? "Failed to write to log file: "
-                                                         : "Failed to write to session log file: ";
-            diagnostic(QStringLiteral("AppLogger"), 1000, QString::fromLatin1(what) + path);
-            if (file) {
-                std::fclose(file);
-                file = nullptr;
-            }
+        if (outcome.dropped == 0)
+            return;
+        const QString error = qt_error_string(outcome.error);
+        const QString line = (file.kind() == LogFile::Kind::app ? QStringLiteral("Failed to write to log file: ")
+                                                                : QStringLiteral("Failed to write to session log file: "))
+                             + error + QStringLiteral(" (") + file.path() + QLatin1Char(')');
+        for (qint64 i = 0; i < outcome.dropped; ++i)
+            diagnostic(QStringLiteral("AppLogger"), 1000, line);
+        if (outcome.startsFailing) {
+            const QByteArray notice = QStringLiteral("Tarvex: the log file %1 cannot be written (%2): its entries are lost "
+                                                     "until it can be written again\n")
+                                          .arg(file.path(), error)
+                                          .toUtf8();
+            std::fwrite(notice.constData(), 1, size_t(notice.size()), stderr);
+            std::fflush(stderr);
         }
-    }
-
-    void flushFiles()
-    {
-        if (m_appFile)
-            std::fflush(m_appFile);
-        if (m_sessionFile)
-            std::fflush(m_sessionFile);
-    }
-
-    void closeFiles()
-    {
-        if (m_appFile)
-            std::fclose(m_appFile);
-        if (m_sessionFile)
-            std::fclose(m_sessionFile);
-        m_appFile = nullptr;
-        m_sessionFile = nullptr;
     }
 
     std::mutex m_mutex;
@@ -173,8 +157,9 @@ private:
     bool m_reopen = false;
     QString m_appPath;
     QString m_sessionPath;
-    std::FILE *m_appFile = nullptr;
-    std::FILE *m_sessionFile = nullptr;
+    // Writer-thread state.
+    LogFile m_app{LogFile::Kind::app};
+    LogFile m_session{LogFile::Kind::session};
     std::thread m_thread; // last: starts after the members above exist
 };
 
@@ -306,21 +291,29 @@ void AppLogger::initialize()
     }
 }
 
-void AppLogger::log(const QString &message, const LogOptions &options)
+QString logEntryText(const QString &message, const LogOptions &options)
 {
-    const QString tag = effectiveTag(options.tag);
-    const QString safeMessage = redactSecrets(message);
-    QString entry = isoLocalNow() + QLatin1Char(' ') + logLevelMarker(options.level) + QStringLiteral(" [") + tag +
-                    QStringLiteral("] [") + logLevelText(options.level) + QStringLiteral("] ") + safeMessage;
+    QString entry = isoLocalNow() + QLatin1Char(' ') + logLevelMarker(options.level) + QStringLiteral(" [") +
+                    effectiveTag(options.tag) + QStringLiteral("] [") + logLevelText(options.level) +
+                    QStringLiteral("] ") + redactSecrets(message);
     if (options.error)
         entry += QStringLiteral("\nError: ") + redactSecrets(*options.error);
     if (options.stackTrace)
         entry += QStringLiteral("\nStackTrace:\n") + *options.stackTrace;
     entry += QLatin1Char('\n');
+    return entry;
+}
 
-    diagnostic(tag, logLevelDiagnostic(options.level), safeMessage);
+void AppLogger::log(const QString &message, const LogOptions &options)
+{
+    const QByteArray entry = logEntryText(message, options).toUtf8();
+    diagnostic(effectiveTag(options.tag), logLevelDiagnostic(options.level), redactSecrets(message));
+    if (options.standardError) {
+        std::fwrite(entry.constData(), 1, size_t(entry.size()), stderr);
+        std::fflush(stderr);
+    }
     initialize(); // once per process; a failed attempt is retried here
-    writer().enqueue(LogFile::app, entry.toUtf8());
+    writer().enqueue(LogFile::Kind::app, entry);
 }
 
 void AppLogger::error(const QString &message, std::optional<QString> error, std::optional<QString> stackTrace)
@@ -344,18 +337,18 @@ void AppLogger::trackSession(const QString &category, const QString &message, co
     diagnostic(QStringLiteral("SESSION:") + category, logLevelDiagnostic(LogLevel::info), safeMessage);
     initialize(); // once per process; a failed attempt is retried here
     const QByteArray bytes = entry.toUtf8();
-    writer().enqueue(LogFile::session, bytes);
-    writer().enqueue(LogFile::app, bytes);
+    writer().enqueue(LogFile::Kind::session, bytes);
+    writer().enqueue(LogFile::Kind::app, bytes);
 }
 
 QString AppLogger::appLogPath()
 {
-    return writer().path(LogFile::app);
+    return writer().path(LogFile::Kind::app);
 }
 
 QString AppLogger::sessionLogPath()
 {
-    return writer().path(LogFile::session);
+    return writer().path(LogFile::Kind::session);
 }
 
 void AppLogger::waitForPendingWrites()

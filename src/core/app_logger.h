@@ -27,11 +27,21 @@ struct LogOptions
     LogLevel level = LogLevel::info;
     std::optional<QString> error;      // text form of an error object
     std::optional<QString> stackTrace;
+    // Written to standard error as well, at once: for what the user must learn although the log's
+    // disk may be full (shots shown that the database does not hold).
+    bool standardError = false;
 };
 
+// One ordinary entry as `log` writes it: the local time, the level's marker, "[tag] [LEVEL] ", the
+// message, the error and stack-trace lines, and the line feed that ends it; secrets redacted.
+QString logEntryText(const QString &message, const LogOptions &options = {});
+
 // The process-wide logger: "app.log" and "session.log" in the documents folder. Callers only format
-// a line; the appends run in order on a writer thread of their own, one entry whole at a time.
-// No call ever raises an error or waits for the disk.
+// a line; the appends run in order on a writer thread of their own, each entry whole or not at
+// all (LogFile: a failed write is cut back, so the files hold whole lines only). An entry that
+// cannot be written is lost: said on the developer diagnostic channel ("Failed to write to log
+// file: <error>"), the first of a run of failures on standard error too, and in the file once it
+// takes entries again. No call ever raises an error or waits for the disk.
 class AppLogger
 {
 public:

@@ -83,17 +83,31 @@ bool prepareFile(const QString &path)
 #endif
 }
 
+int openDescriptor(const QString &path, int flags)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CREAT | O_CLOEXEC, kFileMode);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
+        ::fchmod(fd, info.st_mode & 07700); // an existing file keeps its old permissions otherwise
+    return fd;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(flags);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 std::FILE *open(const QString &path, const char *mode)
 {
 #ifdef Q_OS_UNIX
     const bool append = std::strchr(mode, 'a') != nullptr;
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags, kFileMode);
+    const int fd = openDescriptor(path, O_WRONLY | (append ? O_APPEND : O_TRUNC));
     if (fd < 0)
         return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
-        ::fchmod(fd, info.st_mode & 07700); // an existing file keeps its old permissions otherwise
     std::FILE *file = ::fdopen(fd, mode);
     if (!file)
         ::close(fd);

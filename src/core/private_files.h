@@ -29,6 +29,9 @@ bool prepareFile(const QString &path);
 // std::fopen for a file of this user alone: a new file is made 0600, an existing one is narrowed.
 // Modes "ab" and "wb"; null on failure, with errno set.
 std::FILE *open(const QString &path, const char *mode);
+// ::open for a file of this user alone, as `open` above: `flags` as ::open takes them (O_CREAT and
+// O_CLOEXEC are added). The descriptor, or -1 with errno set.
+int openDescriptor(const QString &path, int flags);
 // Writes a file only its owner can read (0600) through a temporary file renamed into place: a
 // failed or killed write leaves the file that was there before. `writeContent` writes the content
 // to the device it is given and raises on failure; a failure raises std::runtime_error.

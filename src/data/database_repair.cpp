@@ -243,24 +243,18 @@ QString DatabaseWorker::integrityCheckOnce(SqliteDb &db)
     return m_integrityResult;
 }
 
-QCoro::Task<> DatabaseWorker::reopenIfReadOnly()
+QCoro::Task<> DatabaseWorker::closeConnection()
 {
-    co_await database();
-    auto readOnly = run([](SqliteDb &db) { return sqlite3_db_readonly(db.handle(), "main") == 1; });
-    if (!co_await std::move(readOnly))
-        co_return;
-    qCInfo(lcData).noquote() << QStringLiteral("Database connection is read-only - opening the file anew");
-    // Callers that arrive meanwhile wait for the new open.
+    // Callers that arrive meanwhile wait for the next open, which the worker runs after this.
     m_open = false;
     auto closing = runRawOnWorker([this] { closeOnWorker(); });
     co_await std::move(closing);
-    co_await database();
 }
 
 QCoro::Task<> DatabaseWorker::ensureDatabaseReady()
 {
     try {
-        co_await reopenIfReadOnly();
+        co_await database();
         co_await checkAndFixDatabaseSchema();
         co_await runDatabaseDiagnostics();
         co_await checkSessionSaving();
@@ -356,10 +350,7 @@ QCoro::Task<QString> DatabaseWorker::storageProblem()
     QString error;
     QString detail;
     try {
-        co_await reopenIfReadOnly();
         auto probing = runWrite([](SqliteDb &db) {
-            if (sqlite3_db_readonly(db.handle(), "main") == 1)
-                throw DatabaseException(QStringLiteral("the database file was opened read-only"));
             // A write that changes nothing still has to reach the file and its journal.
             db.transaction([&] { db.setUserVersion(db.userVersion()); }, TransactionMode::exclusive);
         });
@@ -370,6 +361,13 @@ QCoro::Task<QString> DatabaseWorker::storageProblem()
             co_return QString();
         error = errorWords(std::current_exception());
         detail = repairErrorText();
+    }
+    if (!error.isEmpty() && m_open) {
+        // The connection keeps what SQLite found at its open (a journal file it could only read,
+        // mapped for good): it is closed, and the next use opens the file anew, as the next start
+        // of the application would.
+        auto closing = closeConnection();
+        co_await std::move(closing);
     }
     // An open connection holds the lock file itself: its holder is then no other instance.
     const QString problem = storageProblemText(StorageFacts::of(m_path, m_open), error);

@@ -297,10 +297,9 @@ QString DatabaseWorker::setFileAsideOnWorker()
     if (!QFile::rename(m_path, aside))
         throw DatabaseException(QStringLiteral("Cannot move the database file aside"), aside);
     // The journal files belong to the old file; they must not meet the new one.
-    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
-        const QString companion = m_path + QLatin1String(suffix);
-        if (QFileInfo::exists(companion))
-            QFile::rename(companion, aside + QLatin1String(suffix));
+    for (const QString &journal : SqliteDb::journalPaths(m_path)) {
+        if (QFileInfo::exists(journal))
+            QFile::rename(journal, aside + journal.mid(m_path.size()));
     }
     return aside;
 }

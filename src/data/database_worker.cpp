@@ -10,12 +10,18 @@
 #include "data/log_category.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
 
 #include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <atomic>
 #include <coroutine>
@@ -172,6 +178,33 @@ private:
     std::atomic<quint64> *m_running;
     std::atomic<quint64> *m_interrupt;
 };
+
+// SQLite makes the journal files with the database file's permissions. Those a connection made
+// while the file was read-only (an earlier version opened such a file for reading) stay read-only
+// once the file is writable again, and SQLite then opens the database with a log index it can
+// only read: every write fails, in this process and in the next. Before an open, a journal file of
+// this account that lacks a right the database file has gets it back, so it has the permissions
+// SQLite would give it now. Another account's journal is left as it is (the storage check names
+// it).
+void giveJournalsTheFilesRights(const QString &databasePath)
+{
+#ifdef Q_OS_UNIX
+    struct stat file {};
+    if (::stat(QFile::encodeName(databasePath).constData(), &file) != 0)
+        return;
+    const mode_t rights = file.st_mode & (S_IRUSR | S_IWUSR);
+    for (const QString &journal : SqliteDb::journalPaths(databasePath)) {
+        const QByteArray native = QFile::encodeName(journal);
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if ((info.st_mode & rights) != rights)
+            ::chmod(native.constData(), (info.st_mode | rights) & 07700);
+    }
+#else
+    Q_UNUSED(databasePath);
+#endif
+}
 
 std::atomic<Clock *> g_defaultWriteBoundClock{nullptr};
 
@@ -350,6 +383,9 @@ void DatabaseWorker::openOnWorker(bool fillAnnouncements)
 
         // Made owner-only before SQLite opens it: its journal files take the file's permissions.
         PrivateFiles::prepareFile(m_path);
+        giveJournalsTheFilesRights(m_path);
+        // Refuses a file it could only read: no journal file is made then, and the next open,
+        // once the file is writable, meets the folder as it was.
         m_db.open(m_path);
         // A write whose caller stopped waiting never commits: the commit hook turns its commit into
         // a rollback, and a long statement of it stops at the next 1,000 steps.
@@ -359,8 +395,8 @@ void DatabaseWorker::openOnWorker(bool fillAnnouncements)
         // costs one sync per checkpoint instead of several per transaction, which keeps the save
         // after every shot short.
         m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        for (const char *journal : {"-wal", "-shm"})
-            PrivateFiles::restrict(m_path + QLatin1String(journal));
+        for (const QString &journal : SqliteDb::journalPaths(m_path))
+            PrivateFiles::restrict(journal);
         m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // The checkpoint that copies the log back into the file, with its two syncs, runs as a job
         // of its own behind the commit that filled the log, not inside it: the save after a shot

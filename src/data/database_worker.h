@@ -72,10 +72,10 @@ public:
     QCoro::Task<bool> isDatabaseHealthy();
     QCoro::Task<DatabaseHealth> databaseHealth() override;
     QCoro::Task<bool> verifyDataIntegrity() override;
-    // Whether the database can be opened and written now: opens it when needed (anew when the open
-    // connection is read-only, see reopenIfReadOnly), checks that SQLite did not fall back to
-    // read-only, and commits a write that changes nothing. Empty when it can;
-    // otherwise the cause and what to do (storageProblemText), also logged. Never throws.
+    // Whether the database can be opened and written now: opens it when needed and commits a write
+    // that changes nothing. Empty when it can; otherwise the cause and what to do
+    // (storageProblemText), also logged, and the connection is closed: the next use (the error
+    // page's Retry) opens the file anew, as a new start of the application would. Never throws.
     QCoro::Task<QString> storageProblem() override;
     // Closes the connection, moves the file aside under a time-stamped name (never deletes it) and
     // creates a fresh database. Throws DatabaseException "Failed to reset database" on failure; a
@@ -177,10 +177,8 @@ private:
     SalvageReport salvageOnWorker();
     // REINDEX and a fresh integrity check; true when the file is sound afterwards.
     bool repairIndexesOnWorker(SqliteDb &db);
-    // SQLite opens a file it may not write read-only, and its connection stays read-only after the
-    // file is made writable: such a connection is closed and the file opened anew (a start-up run
-    // again, the error page's Retry, then finds the file as it is now). Throws the open's error.
-    QCoro::Task<> reopenIfReadOnly();
+    // Closes the connection; the next use opens the file anew.
+    QCoro::Task<> closeConnection();
     // Runs `work` on the worker whether or not the connection is open.
     QCoro::Task<> runRawOnWorker(std::function<void()> work);
     // Worker side: the first value of PRAGMA integrity_check, run once per connection (it reads

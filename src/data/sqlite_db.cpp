@@ -343,6 +343,14 @@ SqliteDb &SqliteDb::operator=(SqliteDb &&other) noexcept
 void SqliteDb::open(const QString &path, int busyTimeoutMs)
 {
     openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs);
+    // SQLite opens a file it may not write for reading only, without a word. Its first read would
+    // then make the journal files (the write-ahead log and its index) with the file's read-only
+    // permissions, and those keep every later connection from writing, even once the file is
+    // writable again. Refused here, before any statement has touched the file.
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        close();
+        throw SqliteError(SQLITE_READONLY, QStringLiteral("the database file cannot be written"));
+    }
 }
 
 void SqliteDb::openReadOnly(const QString &path)
@@ -532,6 +540,12 @@ QString SqliteDb::quoteIdentifier(const QString &name)
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QStringList SqliteDb::journalPaths(const QString &databasePath)
+{
+    return {databasePath + QStringLiteral("-wal"), databasePath + QStringLiteral("-shm"),
+            databasePath + QStringLiteral("-journal")};
 }
 
 QString SqliteDb::begin(TransactionMode mode)

@@ -110,7 +110,8 @@ public:
     SqliteDb(const SqliteDb &) = delete;
     SqliteDb &operator=(const SqliteDb &) = delete;
 
-    // Opens (and creates when missing) the file read-write. Throws SqliteError.
+    // Opens (and creates when missing) the file read-write. Throws SqliteError, SQLITE_READONLY
+    // for a file that can be read but not written (SQLite would open it for reading only).
     void open(const QString &path, int busyTimeoutMs = 2000);
     // Opens an existing file for reading only: nothing is ever written to it. Throws SqliteError.
     void openReadOnly(const QString &path);
@@ -185,6 +186,9 @@ public:
 
     // Double-quotes an identifier for use in statement text ("a""b").
     static QString quoteIdentifier(const QString &name);
+    // The files SQLite keeps beside the database file at `databasePath`: the write-ahead log
+    // ("-wal"), its shared-memory index ("-shm") and the rollback journal ("-journal").
+    static QStringList journalPaths(const QString &databasePath);
 
 private:
     void openWithFlags(const QString &path, int flags, int busyTimeoutMs);

@@ -1,6 +1,7 @@
 #include "data/storage_diagnosis.h"
 
 #include "data/database_lock.h"
+#include "data/sqlite_db.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,12 @@ StorageFacts StorageFacts::of(const QString &databasePath, bool ownLock)
     facts.folderWritable = facts.folderExists && writable(file.absolutePath());
     facts.fileExists = file.exists();
     facts.fileWritable = !facts.fileExists || writable(databasePath);
+    for (const QString &journal : SqliteDb::journalPaths(databasePath)) {
+        if (QFileInfo::exists(journal) && !writable(journal)) {
+            facts.unwritableJournal = QDir::toNativeSeparators(journal);
+            break;
+        }
+    }
     if (facts.folderExists) {
         const QStorageInfo storage(file.absolutePath());
         if (storage.isValid())
@@ -69,6 +76,10 @@ QString storageProblemText(const StorageFacts &facts, const QString &error)
         return QStringLiteral("The database file %1 is read-only. Make it writable for your account, "
                               "then choose Retry.")
             .arg(facts.databasePath);
+    if (!facts.unwritableJournal.isEmpty())
+        return QStringLiteral("The file %1, which the database keeps beside it, cannot be written. Make it writable "
+                              "for your account, then choose Retry.")
+            .arg(facts.unwritableJournal);
     if (error.isEmpty())
         return {};
     return QStringLiteral("The database %1 cannot be written: %2. Check that the disk works and that no other "

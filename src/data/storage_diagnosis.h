@@ -19,6 +19,9 @@ struct StorageFacts
     bool folderWritable = true;
     bool fileExists = false;
     bool fileWritable = true;
+    // The first of the journal files SQLite keeps beside the database (its write-ahead log, the
+    // log's index, the rollback journal) that exists and cannot be written; empty when none.
+    QString unwritableJournal;
     qint64 bytesFree = -1; // -1: unknown
 
     // The facts about the database at `databasePath`. `ownLock`: this process holds the lock file
@@ -27,6 +30,7 @@ struct StorageFacts
 };
 
 // The cause and what to do, most specific first: another running instance, a folder that cannot
-// be written, a full disk, a read-only file; else `error` itself with general advice. Empty when
-// the facts show nothing wrong and there is no error.
+// be written, a full disk, a read-only database file, a journal file beside it that cannot be
+// written; else `error` itself with general advice. Empty when the facts show nothing wrong and
+// there is no error.
 QString storageProblemText(const StorageFacts &facts, const QString &error);

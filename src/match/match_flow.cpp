@@ -300,7 +300,8 @@ void MatchFlow::logShotsNotStored() const
                                       : QStringLiteral("%1 shots shown on the screen").arg(lost));
     if (m_saver.isFailing())
         line += QStringLiteral(" (%1)").arg(m_saver.failureText());
-    AppLogger::log(line, {.tag = kTag, .level = LogLevel::error});
+    // On standard error as well: the disk that refuses the shots may refuse the log's line too.
+    AppLogger::log(line, {.tag = kTag, .level = LogLevel::error, .standardError = true});
 }
 
 QCoro::Task<> MatchFlow::deleteSession()

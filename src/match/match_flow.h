@@ -135,7 +135,7 @@ public:
     // many of the shots on the screen the database does not hold.
     QCoro::Task<> saveOnLeaving();
     // The log line of a way out that ends without the shots stored: how many shots shown are
-    // lost, and why when the saves fail.
+    // lost, and why when the saves fail; written to standard error as well.
     void logShotsNotStored() const;
     // The shooter leaves the session behind: it is deleted with everything stored of it, once a
     // save in flight has ended, and from the call on nothing of it is saved any more (the screen

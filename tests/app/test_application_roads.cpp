@@ -139,6 +139,19 @@ protected:
         startAtThePlayerList();
     }
 
+    // The start-up's error page shows, its message holding `part`.
+    ::testing::AssertionResult errorPageSays(const QString &part)
+    {
+        if (!waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000))
+            return ::testing::AssertionFailure() << "no error page";
+        QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
+        if (!message)
+            return ::testing::AssertionFailure() << "no message on the error page";
+        if (!waitUntil([&] { return message->property("text").toString().contains(part); }))
+            return ::testing::AssertionFailure() << message->property("text").toString().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     // The guidelines accepted before and no PIN asked: the application starts at the player list.
     static void startAtThePlayerList()
     {
@@ -492,12 +505,9 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         SCOPED_TRACE(c.name);
         std::unique_ptr<DatabaseHelper> holder = c.prepare();
         ASSERT_TRUE(start());
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
-        QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
-        ASSERT_NE(message, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return message->property("text").toString().contains(c.expected); }))
-            << message->property("text").toString().toStdString();
-        EXPECT_FALSE(message->property("text").toString().contains(QStringLiteral("health check")));
+        ASSERT_TRUE(errorPageSays(c.expected));
+        EXPECT_FALSE(findShown(window, QStringLiteral("startupErrorMessage"))
+                         ->property("text").toString().contains(QStringLiteral("health check")));
         picture(QString::fromLatin1(c.name));
         AppLogger::waitForPendingWrites();
         EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(c.expected)) << "the log says it too";
@@ -506,38 +516,70 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
     }
 }
 
-// A start that met the database file read-only says so; once the file is writable again, Retry
-// on the error page opens it anew and the start goes on to the player list (SQLite would keep
-// the connection it first opened read-only for good).
-TEST_F(ApplicationRoadsTest, ADatabaseFileMadeWritableAgainIsOpenedByRetry)
+// As an ordinary account, for whom file modes hold: a start that meets a database it cannot
+// write says which file is at fault on its error page; once that file is mended outside the
+// application, Retry on the error page opens the database anew, as a new start would, and the
+// start goes on to the player list. SQLite made the journal files of a file it opened for reading
+// only read-only as well, and kept every later connection from writing, even after a restart.
+TEST_F(ApplicationRoadsTest, ADatabaseMendedOutsideIsOpenedByRetry)
 {
-    picturePrefix = QStringLiteral("read-only-file");
+    picturePrefix = QStringLiteral("mended-outside");
     const QString path = appDataPath() + QStringLiteral("/tarvex.db");
+    const QString shm = path + QStringLiteral("-shm");
+    const auto permissions = [](const QString &file, QFileDevice::Permissions rights) {
+        ASSERT_TRUE(QFile::setPermissions(file, rights)) << file.toStdString();
+    };
+    struct Case
     {
-        DatabaseHelper database;
-        runTask(database.checks().ensureDatabaseReady());
-    }
+        const char *name;
+        std::function<void(OrdinaryUser &)> prepare;
+        QString said; // a part of the error page's text
+        std::function<void(OrdinaryUser &)> mend;
+    };
+    const Case cases[] = {
+        // chmod 444 tarvex.db, a start, chmod 600 tarvex.db, Retry.
+        {"read-only-file", [&](OrdinaryUser &) { permissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser); },
+         QStringLiteral("tarvex.db is read-only. Make it writable for your account"),
+         [&](OrdinaryUser &) { permissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }},
+        // The log's index left by a run as another account (the administrator); last, as it is
+        // skipped where no other account can be had.
+        {"journal-of-another-account",
+         [&](OrdinaryUser &user) {
+             leaveReadOnlyJournals(path);
+             if (!user.handToAnotherAccount(shm))
+                 GTEST_SKIP() << "only the administrator can give a file to another account";
+         },
+         QStringLiteral("tarvex.db-shm, which the database keeps beside it, cannot be written. Make it writable"),
+         [&](OrdinaryUser &user) { user.takeBack(shm); }},
+    };
     startAtThePlayerList();
-    ReadOnlyFile readOnly(path);
-    ASSERT_TRUE(readOnly.done()) << "the file system keeps no read-only flag";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &file : QStringList{path} + SqliteDb::journalPaths(path))
+            QFile::remove(file);
+        makeDatabase();
+        OrdinaryUser user(homePath());
+        if (!user.ready())
+            GTEST_SKIP() << user.reason().toStdString();
+        ASSERT_NO_FATAL_FAILURE(c.prepare(user));
+        if (IsSkipped())
+            return;
 
-    ASSERT_TRUE(start());
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
-    QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(waitUntil([&] {
-        return message->property("text").toString().contains(QStringLiteral("is read-only. Make it writable for your account"));
-    })) << message->property("text").toString().toStdString();
-    picture(QStringLiteral("read-only"));
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(errorPageSays(c.said));
+        picture(QString::fromLatin1(c.name));
 
-    ASSERT_TRUE(readOnly.makeWritable());
-    ASSERT_TRUE(tabTo(window, QStringLiteral("retryButton")));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000))
-        << (findShown(window, QStringLiteral("startupErrorMessage"))
-                ? findShown(window, QStringLiteral("startupErrorMessage"))->property("text").toString().toStdString()
-                : std::string("no error page"));
-    picture(QStringLiteral("opened-by-retry"));
+        // Mended outside, then one Retry.
+        ASSERT_NO_FATAL_FAILURE(c.mend(user));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("retryButton")));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000))
+            << (findShown(window, QStringLiteral("startupErrorMessage"))
+                    ? findShown(window, QStringLiteral("startupErrorMessage"))->property("text").toString().toStdString()
+                    : std::string("no error page"));
+        picture(QString::fromLatin1(c.name) + QStringLiteral("-opened-by-retry"));
+        stop();
+    }
 }
 
 // A full disk, met by a new user: the guidelines' acceptance cannot be stored, and the player

@@ -53,8 +53,10 @@
 #include "rules/target_scorer.h"
 #include "shell/running_match_review.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -62,6 +64,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +384,16 @@ protected:
         const QPointF p = FakeShotSeries::matchShot(fired++);
         target.sendShot(p.x(), p.y());
         return stepped()([&] { return flow.book()->matchShotsFired() == fired && !flow.saver().isSaving(); });
+    }
+
+    // The shots the database holds of the flow's session.
+    int storedShotsOf(const MatchFlow &flow)
+    {
+        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+        int count = 0;
+        for (const Series &series : stored.value_or(Session()).series)
+            count += int(series.shots.size());
+        return count;
     }
 
     // From the player list by the keyboard: the player's card (no PIN asked), then the match
@@ -1518,13 +1531,7 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
     SessionSaver &saver = flow.saver();
     int fired = 0;
     const auto shoot = [&] { return shootAndSave(target, flow, fired); };
-    const auto storedShots = [&] {
-        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-        int count = 0;
-        for (const Series &series : stored.value_or(Session()).series)
-            count += int(series.shots.size());
-        return count;
-    };
+    const auto storedShots = [&] { return storedShotsOf(flow); };
     const auto growth = [&](qint64 pages) {
         runTask(DatabaseTestAccess(root->database()).run([pages](SqliteDb &db) {
             db.execute(QStringLiteral("PRAGMA max_page_count = %1")
@@ -1623,6 +1630,92 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
         << log.right(2000).toStdString();
     EXPECT_EQ(storedShots(), fired - lost);
     EXPECT_TRUE(window->close()) << "the quit's close goes through";
+}
+
+// The disk that holds the database and the logs fills up in the middle of a practice (a small
+// file system of its own, filled to its last block): the saves fail, and so do the log's appends.
+// The shooter leaves by Exit, which asks first: the count of the shots shown that the database
+// does not hold is said on standard error, where it can be read while the disk is full. app.log
+// keeps whole lines only, and once there is room the next start appends to a line of its own,
+// after a line that says how many entries are missing.
+TEST_F(ScoringRoadsTest, ShotsLeftUnstoredOnAFullDiskAreCountedOnStandardErrorAndTheLogStaysWhole)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    SmallDisk disk(homePath(), 64 * 1024 * 1024);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.reason().toStdString();
+    ASSERT_TRUE(QDir().mkpath(documentsPath()));
+    picturePrefix = QStringLiteral("full-disk-exit");
+    const Player shooter = storeShooter(QStringLiteral("exits"), QStringLiteral("Siri Falk"), EventType::airPistol10m);
+    FakeTarget target;
+    HomeScreenState *state = startMatchOnTheSteppedClock(target, shooter.name, MatchMode::practice);
+    ASSERT_NE(state, nullptr);
+    MatchFlow &flow = *state->matchFlow();
+    int fired = 0;
+    const auto shoot = [&] { return shootAndSave(target, flow, fired); };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+
+    AppLogger::waitForPendingWrites();
+    const qsizetype beforeFull = readTextFile(AppLogger::appLogPath()).size();
+    std::optional<StandardErrorCapture> standardError(std::in_place);
+    ASSERT_TRUE(disk.fill());
+    while (!flow.saver().isFailing() && fired < 400)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    ASSERT_TRUE(flow.saver().isFailing());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    EXPECT_EQ(findShown(window, QStringLiteral("saveFailureText"))->property("text").toString(),
+              QStringLiteral("Shots are not being saved: the disk is full"));
+    const int lost = fired - storedShotsOf(flow);
+    ASSERT_GT(lost, 0);
+
+    // Exit by the keyboard: the question says why the shots are not saved; Tab to its Exit.
+    QSignalSpy exit(state->screenExit(), &ScreenExit::exitRequested);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exitButton"), 150));
+    press(window, Qt::Key_Space);
+    const Wait stepping = stepped();
+    ASSERT_TRUE(stepping([&] { return dialogOpen(window, QStringLiteral("exitDialog")) && focusIsIn(window, QStringLiteral("exitCancelButton")); }));
+    EXPECT_EQ(findShown(window, QStringLiteral("exitSaveFailure"))->property("visible"), true);
+    picture(QStringLiteral("exit-asks"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exitConfirmButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(stepping([&] { return exit.size() == 1; }));
+    AppLogger::waitForPendingWrites();
+    const QString said = standardError->text();
+    standardError.reset();
+    EXPECT_TRUE(said.contains(QStringLiteral("[HomeScreen] [ERROR] Leaving the match with %1 shots shown on the screen not "
+                                             "stored (Shots are not being saved: the disk is full)\n")
+                                  .arg(lost)))
+        << said.right(3000).toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Tarvex: the log file %1 cannot be written (No space left on device)")
+                                  .arg(AppLogger::appLogPath())))
+        << said.right(3000).toStdString();
+    // No entry begins anywhere but at the start of a line.
+    const QRegularExpression cutLine(QStringLiteral("[^\\n]\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})? \\S+ \\["));
+    const QString onTheFullDisk = readTextFile(AppLogger::appLogPath());
+    EXPECT_TRUE(onTheFullDisk.endsWith(QLatin1Char('\n')));
+    EXPECT_FALSE(cutLine.match(onTheFullDisk).hasMatch()) << cutLine.match(onTheFullDisk).captured().toStdString();
+    EXPECT_TRUE(window->close());
+    stop();
+
+    // Room again, and the next start.
+    disk.makeRoom();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_") + shooter.name) != nullptr; }));
+    AppLogger::waitForPendingWrites();
+    const QString log = readTextFile(AppLogger::appLogPath());
+    ASSERT_TRUE(log.startsWith(onTheFullDisk));
+    // Entries were lost (standard error said so): the first entry written after them says how many.
+    const QRegularExpression missing(QStringLiteral("(^|\n)\\S+ \\S+ \\[APP\\] \\[WARNING\\] \\d+ log entr(y|ies) could not be "
+                                                    "written to this file \\(No space left on device\\) and (is|are) missing here\n"));
+    EXPECT_TRUE(missing.match(log.mid(beforeFull)).hasMatch()) << log.mid(beforeFull).right(3000).toStdString();
+    EXPECT_TRUE(log.mid(onTheFullDisk.size()).contains(QRegularExpression(QStringLiteral("(^|\n)\\S+ \\S+ \\[MAIN\\] \\[INFO\\] "
+                                                                                         "Application starting\n"))))
+        << log.mid(onTheFullDisk.size()).left(2000).toStdString();
+    EXPECT_FALSE(cutLine.match(log).hasMatch()) << cutLine.match(log).captured().toStdString();
+    stop();
 }
 
 // A match whose last shots meet a full disk: neither its shots nor its completion can be

@@ -1,4 +1,5 @@
 #include "core/app_logger.h"
+#include "core/log_file.h"
 
 #include "test_environment.h"
 
@@ -12,6 +13,34 @@
 namespace {
 
 const QString kTime = QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?");
+
+// What the developer diagnostic channel shows an attached debugger, for as long as it lives.
+class DiagnosticCapture
+{
+public:
+    DiagnosticCapture()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.core.debug=true"));
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &msg) {
+            if (QLatin1String(context.category) == QLatin1String("tarvex.core"))
+                s_lines << msg;
+        });
+    }
+    ~DiagnosticCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    DiagnosticCapture(const DiagnosticCapture &) = delete;
+    DiagnosticCapture &operator=(const DiagnosticCapture &) = delete;
+
+    const QStringList &lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 class AppLoggerTest : public TempHomeTest
 {
@@ -148,23 +177,16 @@ TEST_F(AppLoggerTest, ThousandsOfEntriesArriveWholeAndInIssueOrder)
 
 TEST_F(AppLoggerTest, SecretsNeverReachTheFilesNorTheDiagnosticChannel)
 {
-    // Catch what the developer diagnostic channel would show an attached debugger.
-    static QStringList diagnostics;
-    diagnostics.clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.core.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &msg) {
-        if (QLatin1String(context.category) == QLatin1String("tarvex.core"))
-            diagnostics << msg;
-    });
-
-    AppLogger::log(QStringLiteral(">> SENT: {\"SSID\":\"range\",\"STA_PWD\":\"hunter22\"}"));
-    AppLogger::trackSession(QStringLiteral("s"), QStringLiteral("PIN_CHANGED"),
-                            {{QStringLiteral("playerId"), QStringLiteral("p1")}, {QStringLiteral("pin"), QStringLiteral("4711")},
-                             {QStringLiteral("command"), QStringLiteral("{\"ADMINPASSWORD\":\"letmein\"}")}});
-    AppLogger::logError(QStringLiteral("verify failed for pin: 8642"));
-
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
+    QStringList diagnostics;
+    {
+        const DiagnosticCapture diagnostic;
+        AppLogger::log(QStringLiteral(">> SENT: {\"SSID\":\"range\",\"STA_PWD\":\"hunter22\"}"));
+        AppLogger::trackSession(QStringLiteral("s"), QStringLiteral("PIN_CHANGED"),
+                                {{QStringLiteral("playerId"), QStringLiteral("p1")}, {QStringLiteral("pin"), QStringLiteral("4711")},
+                                 {QStringLiteral("command"), QStringLiteral("{\"ADMINPASSWORD\":\"letmein\"}")}});
+        AppLogger::logError(QStringLiteral("verify failed for pin: 8642"));
+        diagnostics = diagnostic.lines();
+    }
 
     const QString log = appLog();
     EXPECT_FALSE(log.contains(QStringLiteral("hunter22")));
@@ -193,4 +215,93 @@ TEST_F(AppLoggerTest, WithoutADocumentsFolderCallsReturnAndWriteNothing)
     AppLogger::trackSession(QStringLiteral("c"), QStringLiteral("M"));
     AppLogger::waitForPendingWrites();
     EXPECT_TRUE(AppLogger::appLogPath().isEmpty());
+}
+
+// On a disk that is full ("No space left on device") an entry reaches the file whole or not at
+// all: the file keeps whole lines only, the first of the failures is said on standard error (the
+// failures each on the developer diagnostic channel), and once there is room the file first says
+// how many entries are missing. An entry longer than the room left at the file's end is written
+// in part before the disk refuses the rest: that part is cut back.
+TEST_F(AppLoggerTest, OnAFullDiskTheLogKeepsWholeLinesAndSaysWhatIsMissing)
+{
+    SmallDisk disk(documentsPath(), 1024 * 1024);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const DiagnosticCapture diagnostic;
+
+    AppLogger::log(QStringLiteral("before"));
+    const QString before = appLog();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("] before\n")));
+    ASSERT_TRUE(disk.fill());
+    const QString longer = QString(5000, QLatin1Char('x')); // more than the room left at the file's end
+    const int kLost = 4;
+    QString said;
+    {
+        StandardErrorCapture standardError;
+        for (int i = 0; i < kLost; ++i)
+            AppLogger::log(QStringLiteral("lost %1 ").arg(i) + longer);
+        AppLogger::waitForPendingWrites();
+        said = standardError.text();
+    }
+    EXPECT_EQ(appLog(), before) << "nothing of the lost entries, no cut line";
+    EXPECT_EQ(said.count(QStringLiteral("Tarvex: the log file %1 cannot be written (No space left on device): its entries "
+                                        "are lost until it can be written again\n")
+                             .arg(AppLogger::appLogPath())),
+              1)
+        << said.toStdString();
+    EXPECT_EQ(diagnostic.lines().filter(QStringLiteral("Failed to write to log file: No space left on device")).size(), kLost)
+        << diagnostic.lines().join(u'\n').toStdString();
+
+    disk.makeRoom();
+    AppLogger::log(QStringLiteral("after"));
+    const QStringList lines = appLog().mid(before.size()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1 \u26A0\uFE0F \\[APP\\] \\[WARNING\\] 4 log entries could not be written to "
+                                                  "this file \\(No space left on device\\) and are missing here$")
+                                       .arg(kTime))
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[APP] [INFO] after")));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+// A file whose end is a cut line (the application ended in the middle of a write) is cut back to
+// its last whole line when the next start opens it, so that its first entry begins a line of its
+// own; an end without a line feed that is longer than any line of ours is ended, never cut.
+TEST_F(AppLoggerTest, TheNextStartCutsBackALineLeftCut)
+{
+    const QString path = documentsPath() + QStringLiteral("/app.log");
+    const QByteArray whole = "2026-03-01T09:15:02.123 \xe2\x84\xb9\xef\xb8\x8f [MAIN] [INFO] whole\n";
+    const QByteArray foreign(LogFile::kLongestCut + 1, 'f');
+    const struct
+    {
+        const char *name;
+        QByteArray found;
+        QByteArray kept;
+    } cases[] = {
+        {"cut entry", whole + "2026-03-01T09:15:02.456 \xe2\x84\xb9\xef\xb8\x8f [MAIN] [IN", whole},
+        {"cut line of a longer entry", whole + "2026-03-01T09:15:03.000 \xe2\x9d\x8c [APP] [ERROR] e\nError: bro",
+         whole + "2026-03-01T09:15:03.000 \xe2\x9d\x8c [APP] [ERROR] e\n"},
+        {"only a cut line", "2026-03-01T09:15", ""},
+        {"whole", whole, whole},
+        {"no line of ours", foreign, foreign + '\n'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppLogger::resetForTesting();
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.found);
+        }
+        AppLogger::log(QStringLiteral("next start"));
+        const QByteArray text = appLog().toUtf8();
+        EXPECT_TRUE(text.startsWith(c.kept)) << text.left(200).toStdString();
+        const QString added = QString::fromUtf8(text.mid(c.kept.size()));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1 \u2139\uFE0F \\[APP\\] \\[INFO\\] next start\n$").arg(kTime))
+                        .match(added)
+                        .hasMatch())
+            << added.left(200).toStdString();
+    }
 }

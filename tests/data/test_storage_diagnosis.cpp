@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,19 @@ TEST(StorageDiagnosis, TheCauseAndWhatToDoMostSpecificFirst)
         {"file read-only", [](StorageFacts &f) { f.fileWritable = false; }, QString(),
          QStringLiteral("The database file /home/anna/.local/share/Tarvex/Tarvex/tarvex.db is read-only. Make it "
                         "writable for your account, then choose Retry.")},
+        {"file and journal read-only",
+         [](StorageFacts &f) {
+             f.fileWritable = false;
+             f.unwritableJournal = f.databasePath + QStringLiteral("-shm");
+         },
+         QString(),
+         QStringLiteral("The database file /home/anna/.local/share/Tarvex/Tarvex/tarvex.db is read-only. Make it "
+                        "writable for your account, then choose Retry.")},
+        {"journal not writable",
+         [](StorageFacts &f) { f.unwritableJournal = f.databasePath + QStringLiteral("-shm"); },
+         QStringLiteral("attempt to write a readonly database"),
+         QStringLiteral("The file /home/anna/.local/share/Tarvex/Tarvex/tarvex.db-shm, which the database keeps beside "
+                        "it, cannot be written. Make it writable for your account, then choose Retry.")},
         {"other error", [](StorageFacts &) {}, QStringLiteral("disk I/O error"),
          QStringLiteral("The database /home/anna/.local/share/Tarvex/Tarvex/tarvex.db cannot be written: disk I/O "
                         "error. Check that the disk works and that no other program holds the file, then choose "
@@ -123,28 +137,79 @@ TEST_F(StorageFactsTest, TheDatabaseSaysWhetherItCanBeWritten)
                     .startsWith(QStringLiteral("The database is in use by another running Tarvex")));
 }
 
-// A file SQLite could open read-only alone is said to be read-only; made writable again, the
-// next check of the same worker opens it anew and finds it writable.
-TEST_F(StorageFactsTest, AFileMadeWritableAgainPassesTheNextCheck)
+// As an ordinary account, for whom file modes hold: a database that cannot be written now is
+// said to be so, naming the file at fault; once it is mended, the next check of the same worker
+// opens the file anew, as a new start would, and finds it writable. Journal files that an earlier
+// read-only open left read-only beside a writable file take the file's rights back at the open.
+TEST_F(StorageFactsTest, ADatabaseMendedOutsideIsOpenedAnewByTheNextCheck)
 {
     const QString path = homePath() + QStringLiteral("/data/tarvex.db");
+    const QString shm = path + QStringLiteral("-shm");
+    const auto journals = [&] {
+        QStringList present;
+        for (const QString &journal : SqliteDb::journalPaths(path))
+            if (QFileInfo::exists(journal))
+                present << QFileInfo(journal).fileName();
+        return present;
+    };
+    struct Case
     {
-        DatabaseHelper created(path);
-        runTask(created.checks().ensureDatabaseReady());
+        const char *name;
+        std::function<void(OrdinaryUser &)> prepare;
+        QString said; // a part of the check's text; empty: the check passes at once
+        std::function<void(OrdinaryUser &)> mend;
+        bool journalsWhileSaid = true; // false: the check made none
+    };
+    const Case cases[] = {
+        {"read-only database file",
+         [&](OrdinaryUser &) { ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner)); },
+         QStringLiteral("tarvex.db is read-only. Make it writable for your account"),
+         [&](OrdinaryUser &) { ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)); },
+         false},
+        {"journals left read-only", [&](OrdinaryUser &) { leaveReadOnlyJournals(path); }, QString(), {}},
+        // Last: it is skipped where no other account can be had.
+        {"a journal of another account",
+         [&](OrdinaryUser &user) {
+             leaveReadOnlyJournals(path);
+             if (!user.handToAnotherAccount(shm))
+                 GTEST_SKIP() << "only the administrator can give a file to another account";
+         },
+         QStringLiteral("tarvex.db-shm, which the database keeps beside it, cannot be written. Make it writable for "
+                        "your account, then choose Retry."),
+         [&](OrdinaryUser &user) { user.takeBack(shm); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(homePath() + QStringLiteral("/data")).removeRecursively();
+        makeDatabase(path);
+        OrdinaryUser user(homePath());
+        if (!user.ready())
+            GTEST_SKIP() << user.reason().toStdString();
+        ASSERT_NO_FATAL_FAILURE(c.prepare(user));
+        if (IsSkipped())
+            return;
+        DatabaseHelper database(path);
+        DatabaseWorker &worker = DatabaseTestAccess(database).worker();
+        const QString problem = runTask(database.checks().storageProblem());
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(problem.toStdString(), "");
+            for (const QString &journal : SqliteDb::journalPaths(path))
+                EXPECT_TRUE(!QFileInfo::exists(journal) || QFileInfo(journal).isWritable()) << journal.toStdString();
+        } else {
+            EXPECT_TRUE(problem.contains(c.said)) << problem.toStdString();
+            if (!c.journalsWhileSaid) {
+                EXPECT_EQ(journals().join(u' ').toStdString(), "") << "the refused open made no journal file";
+            }
+            const int opens = worker.openCount();
+            ASSERT_NO_FATAL_FAILURE(c.mend(user));
+            EXPECT_EQ(runTask(database.checks().storageProblem()).toStdString(), "");
+            EXPECT_EQ(worker.openCount(), opens + 1) << "opened anew";
+        }
+        const int opens = worker.openCount();
+        runTask(database.checks().ensureDatabaseReady());
+        EXPECT_EQ(runTask(database.checks().storageProblem()).toStdString(), "");
+        EXPECT_EQ(worker.openCount(), opens) << "a writable connection is kept";
     }
-    DatabaseHelper database(path);
-    ReadOnlyFile readOnly(path);
-    ASSERT_TRUE(readOnly.done()) << "the file system keeps no read-only flag";
-    const QString problem = runTask(database.checks().storageProblem());
-    EXPECT_TRUE(problem.contains(QStringLiteral("tarvex.db is read-only. Make it writable"))) << problem.toStdString();
-    ASSERT_TRUE(readOnly.makeWritable());
-    DatabaseWorker &worker = DatabaseTestAccess(database).worker();
-    const int opens = worker.openCount();
-    EXPECT_EQ(runTask(database.checks().storageProblem()), QString());
-    EXPECT_EQ(worker.openCount(), opens + 1) << "opened anew";
-    runTask(database.checks().ensureDatabaseReady());
-    EXPECT_EQ(runTask(database.checks().storageProblem()), QString());
-    EXPECT_EQ(worker.openCount(), opens + 1) << "a writable connection is kept";
 }
 
 // What the user is told of a failure: what happened and what to do, never the error's class name,
