@@ -399,28 +399,34 @@ TEST_F(BurstLinkTest, AThousandSightingShotsInOneWriteAreAllShownAndStored)
         sum += sighting[i].decimalScore;
     }
 
-    // On screen: the face of the sighting page draws every shot, the card has a cell for the
-    // first and the last and shows their sum.
+    // On screen: the face of the sighting page draws every shot, the card holds a cell for each
+    // (made where the panel can show it: the first) and shows their sum.
     ASSERT_TRUE(waitOnTheClock([&] {
         const auto *page = qobject_cast<TargetPageItem *>(findShown(window, QStringLiteral("page0")));
         return page && page->painter() && page->painter()->shots.size() == kShots;
     })) << "the sighting page draws all the shots";
-    ASSERT_TRUE(waitOnTheClock([&] {
-        return findShown(window, QStringLiteral("cell_sighting_0")) && findShown(window, QStringLiteral("cell_sighting_999"));
-    })) << "the sighting card has a cell for every shot";
-    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_1000")), nullptr);
-    EXPECT_EQ(shownText(QStringLiteral("sightingTotal")), fixedText(sum, 1));
-    picture(QStringLiteral("filed"));
-    // The score panel scrolled to the card's foot: its last cell stands in the card, in sight.
     QQuickItem *grid = findShown(window, QStringLiteral("seriesGrid"));
     QQuickItem *card = findShown(window, QStringLiteral("sightingCard"));
     ASSERT_TRUE(grid && card);
+    auto *cells = qvariant_cast<SeriesGridModel *>(grid->property("grid"));
+    ASSERT_NE(cells, nullptr);
+    ASSERT_TRUE(waitOnTheClock([&] {
+        return cells->sightingCells()->rowCount() == kShots && findShown(window, QStringLiteral("cell_sighting_0"));
+    })) << "the sighting card holds a cell for every shot";
+    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_999")), nullptr) << "far out of sight";
+    EXPECT_EQ(shownText(QStringLiteral("sightingTotal")), fixedText(sum, 1));
+    picture(QStringLiteral("filed"));
+    // The score panel scrolled to the card's foot: its last cell stands in the card, in sight,
+    // and the first, far out of sight now, is not made.
     ASSERT_TRUE(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 2))); // ListView.End
     const auto inScene = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
     ASSERT_TRUE(waitOnTheClock([&] {
         const QQuickItem *last = findShown(window, QStringLiteral("cell_sighting_999"));
         return last && inScene(card).contains(inScene(last)) && inScene(grid).contains(inScene(last));
     })) << "the last sighting cell stands in its card, in sight";
+    EXPECT_TRUE(waitOnTheClock([&] { return allNamed(window, QStringLiteral("cell_sighting_0")).isEmpty(); }))
+        << "the cells far out of sight are let go";
+    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_1000")), nullptr);
     picture(QStringLiteral("filed-scrolled"));
 
     // In the database, once the screen's saves are done: all of them, in order.
