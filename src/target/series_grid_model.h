@@ -159,6 +159,9 @@ private:
     QList<Series> m_series; // padded, at most the series count
     QList<RowSignature> m_signatures;
     QList<Shot> m_sightingShots;
+    // The sums of the sighting shots' scores (whole and in tenths), kept as shots come.
+    int m_sightingTotal = 0;
+    qint64 m_sightingTenths = 0;
     SightingCellsModel *m_sightingCells;
     int m_currentSeriesIndex = 0;
     QSet<QString> m_revealed;
