@@ -228,7 +228,9 @@ QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
         case IsCurrentRole:
             return false;
         case CellsRole:
-            return sightingCellList();
+            // The card's cells are sightingCells' rows: thousands of them as one list would be
+            // made, and turned into the view's values, whenever the card is.
+            return QVariantList();
         case TotalTextRole:
             return SeriesTotalText::sightingCard(m_sightingTotal, m_sightingTenths, m_options.showDecimal);
         case CardKeyRole:
@@ -396,15 +398,6 @@ QVariantMap SeriesGridModel::sightingCell(int j) const
         return {};
     // Sighting cells have keys of their own, apart from every series cell.
     return cellFor(&m_sightingShots[j], QStringLiteral("sighting_%1").arg(j), nullptr, j);
-}
-
-QVariantList SeriesGridModel::sightingCellList() const
-{
-    QVariantList cells;
-    cells.reserve(m_sightingShots.size());
-    for (int j = 0; j < int(m_sightingShots.size()); ++j)
-        cells.append(sightingCell(j));
-    return cells;
 }
 
 int SeriesGridModel::rowOfKey(const QString &key) const

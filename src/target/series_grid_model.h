@@ -145,7 +145,6 @@ private:
     int seriesRow(int seriesIndex) const { return seriesIndex + (hasSightingCard() ? 1 : 0); }
     void rebuild(const QList<Series> &series);
     QVariantList seriesCells(int seriesIndex) const;
-    QVariantList sightingCellList() const;
     QString scoreText(double value, bool innerTen) const;
     bool passes(double value) const;
     void hide(const QString &key);

@@ -18,22 +18,30 @@
 
 namespace {
 
-QVariantList cellsOf(const SeriesGridModel &grid, int row)
+// The cells a card shows: a series card's own, the sighting card's from its cells' list.
+QVariantList cellsOf(SeriesGridModel &grid, int row)
 {
+    if (grid.hasSightingCard() && row == 0) {
+        SightingCellsModel &cells = *grid.sightingCells();
+        QVariantList list;
+        for (int j = 0; j < cells.rowCount(); ++j)
+            list.append(cells.data(cells.index(j), SightingCellsModel::CellRole));
+        return list;
+    }
     return grid.data(grid.index(row), SeriesGridModel::CellsRole).toList();
 }
 
-QString cellText(const SeriesGridModel &grid, int row, int cell)
+QString cellText(SeriesGridModel &grid, int row, int cell)
 {
     return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("text")).toString();
 }
 
-QColor cellColour(const SeriesGridModel &grid, int row, int cell)
+QColor cellColour(SeriesGridModel &grid, int row, int cell)
 {
     return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("background")).value<QColor>();
 }
 
-int cellKind(const SeriesGridModel &grid, int row, int cell)
+int cellKind(SeriesGridModel &grid, int row, int cell)
 {
     return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("kind")).toInt();
 }
