@@ -234,9 +234,9 @@ void ShotDetailsModel::updateSums(qsizetype kept)
     if (kept < m_points.size()) {
         m_sums = {};
         m_points.clear();
+        m_points.reserve(m_shots.size());
         kept = 0;
     }
-    m_points.reserve(m_shots.size());
     for (qsizetype i = kept; i < m_shots.size(); ++i) {
         const Shot &shot = std::as_const(m_shots)[i];
         m_sums.x += shot.x;
