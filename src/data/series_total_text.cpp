@@ -25,9 +25,17 @@ QString gridCard(const Series &series, bool decimal)
 QString sightingCard(const QList<Shot> &sightingShots, bool decimal)
 {
     int total = 0;
-    for (const Shot &shot : sightingShots)
+    qint64 tenths = 0;
+    for (const Shot &shot : sightingShots) {
         total += shot.score;
-    return score(total, DecimalTotal::sum(sightingShots, [](const Shot &shot) { return shot.decimalScore; }), decimal);
+        tenths += DecimalTotal::tenths(shot.decimalScore);
+    }
+    return sightingCard(total, tenths, decimal);
+}
+
+QString sightingCard(int total, qint64 decimalTenths, bool decimal)
+{
+    return score(total, DecimalTotal::fromTenths(decimalTenths), decimal);
 }
 
 QString decimalOnly(double decimalTotal)

@@ -17,8 +17,11 @@ QString score(const Series &series, bool decimal);
 
 // A card of the live grid: the score form, and nothing for a series that has no shots yet.
 QString gridCard(const Series &series, bool decimal);
-// The grid's sighting card: the score form of the sum of its shots ("0.0" or "0" without shots).
+// The grid's sighting card: the score form of the sum of its shots ("0.0" or "0" without shots),
+// from the shots or from their totals as a grid keeps them (the integer scores and the decimal
+// scores in whole tenths, as DecimalTotal adds them).
 QString sightingCard(const QList<Shot> &sightingShots, bool decimal);
+QString sightingCard(int total, qint64 decimalTenths, bool decimal);
 
 // A decimal total to one decimal, whatever the scoring ("0.0" for none): the rapid-fire layout,
 // which scores 25 m hits in decimals only.

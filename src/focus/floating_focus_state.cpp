@@ -63,16 +63,38 @@ void FloatingFocusState::setTargets(double focus, double distraction)
 {
     m_targetFocus = focus;
     m_targetDistraction = distraction;
+    updateEasing();
+}
+
+bool FloatingFocusState::nextStep(double &focus, double &distraction) const
+{
+    focus = m_displayFocus + (m_targetFocus - m_displayFocus) * kEasing;
+    distraction = m_displayDistraction + (m_targetDistraction - m_displayDistraction) * kEasing;
+    return std::abs(focus - m_displayFocus) > 0.1 || std::abs(distraction - m_displayDistraction) > 0.1;
+}
+
+void FloatingFocusState::updateEasing()
+{
+    double focus = 0;
+    double distraction = 0;
+    const bool easing = nextStep(focus, distraction);
+    if (easing == m_easing)
+        return;
+    m_easing = easing;
+    emit easingChanged();
 }
 
 bool FloatingFocusState::tick()
 {
-    const double nextFocus = m_displayFocus + (m_targetFocus - m_displayFocus) * kEasing;
-    const double nextDistraction = m_displayDistraction + (m_targetDistraction - m_displayDistraction) * kEasing;
-    if (std::abs(nextFocus - m_displayFocus) <= 0.1 && std::abs(nextDistraction - m_displayDistraction) <= 0.1)
+    double nextFocus = 0;
+    double nextDistraction = 0;
+    if (!nextStep(nextFocus, nextDistraction)) {
+        updateEasing();
         return false;
+    }
     m_displayFocus = nextFocus;
     m_displayDistraction = nextDistraction;
     emit displayChanged();
+    updateEasing();
     return true;
 }

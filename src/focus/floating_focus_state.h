@@ -13,7 +13,7 @@ int focusBand(double focus);
 // dragged (unbounded; the drawn place is kept inside the window), its size, whether it is a bar,
 // and the focus and distraction shown, eased a tenth of the way toward the latest readings on
 // every frame. A steady signal costs no change: a shown value moves only while the next step is
-// larger than 0.1.
+// larger than 0.1, and the overlay asks for frames to ease by only while one does (`easing`).
 class FloatingFocusState : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ class FloatingFocusState : public QObject
     Q_PROPERTY(double displayDistraction READ displayDistraction NOTIFY displayChanged)
     // The band of the focus shown.
     Q_PROPERTY(int displayBand READ displayBand NOTIFY displayChanged)
+    // The next frame moves a shown value: the overlay's frame ticker runs only then.
+    Q_PROPERTY(bool easing READ easing NOTIFY easingChanged)
 
 public:
     static constexpr double kMinimizedWidth = 200;
@@ -47,6 +49,7 @@ public:
     double displayFocus() const { return m_displayFocus; }
     double displayDistraction() const { return m_displayDistraction; }
     int displayBand() const { return focusBand(m_displayFocus); }
+    bool easing() const { return m_easing; }
 
     // The start place and size the screen gives.
     Q_INVOKABLE void place(double x, double y, double width, double height);
@@ -66,8 +69,13 @@ signals:
     void minimizedChanged();
     void resizingChanged();
     void displayChanged();
+    void easingChanged();
 
 private:
+    // The shown values one frame on; whether that moves them.
+    bool nextStep(double &focus, double &distraction) const;
+    void updateEasing();
+
     QPointF m_position{20, 100};
     QSizeF m_size{320, 420};
     bool m_minimized = false;
@@ -76,4 +84,5 @@ private:
     double m_displayDistraction = 0;
     double m_targetFocus = 0;
     double m_targetDistraction = 0;
+    bool m_easing = false;
 };

@@ -29,6 +29,10 @@ AppBar::AppBar(HostBattery &battery, AnnouncementService *announcer, ScreenViews
     });
     refreshClock();
     m_clockTimer = Clock::instance().periodic(1000, [this] { refreshClock(); });
+    m_swellTimer = Clock::instance().periodic(kSwellStepMs, [this] {
+        m_swellMs = (m_swellMs + kSwellStepMs) % kSwellCycleMs;
+        emit swellMsChanged();
+    });
 }
 
 AppBar::~AppBar() = default;

@@ -1,6 +1,7 @@
 #include "target/series_grid_model.h"
 
 #include "data/series_total_text.h"
+#include "rules/decimal_total.h"
 #include "rules/match_format.h"
 #include "rules/mode_traits.h"
 #include "rules/rifle_3p_config.h"
@@ -141,6 +142,17 @@ void SeriesGridModel::rebuild(const QList<Series> &input)
     // sighting shot appends one.
     const int unchangedSighting = unchangedCells(m_sightingShots, sighting);
     const bool sightingChanged = unchangedSighting != sighting.size() || sighting.size() != m_sightingShots.size();
+    // The card's sum: the shots kept stay added, the others are added to it.
+    qsizetype summed = m_sightingShots.size();
+    if (unchangedSighting < summed) {
+        m_sightingTotal = 0;
+        m_sightingTenths = 0;
+        summed = 0;
+    }
+    for (qsizetype j = summed; j < sighting.size(); ++j) {
+        m_sightingTotal += sighting[j].score;
+        m_sightingTenths += DecimalTotal::tenths(sighting[j].decimalScore);
+    }
     if (hadSighting && !hasSighting) {
         beginRemoveRows({}, 0, 0);
         m_sightingShots.clear();
@@ -216,9 +228,11 @@ QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
         case IsCurrentRole:
             return false;
         case CellsRole:
-            return sightingCellList();
+            // The card's cells are sightingCells' rows: thousands of them as one list would be
+            // made, and turned into the view's values, whenever the card is.
+            return QVariantList();
         case TotalTextRole:
-            return SeriesTotalText::sightingCard(m_sightingShots, m_options.showDecimal);
+            return SeriesTotalText::sightingCard(m_sightingTotal, m_sightingTenths, m_options.showDecimal);
         case CardKeyRole:
             return QStringLiteral("sighting_%1").arg(m_sightingShots.size());
         }
@@ -384,15 +398,6 @@ QVariantMap SeriesGridModel::sightingCell(int j) const
         return {};
     // Sighting cells have keys of their own, apart from every series cell.
     return cellFor(&m_sightingShots[j], QStringLiteral("sighting_%1").arg(j), nullptr, j);
-}
-
-QVariantList SeriesGridModel::sightingCellList() const
-{
-    QVariantList cells;
-    cells.reserve(m_sightingShots.size());
-    for (int j = 0; j < int(m_sightingShots.size()); ++j)
-        cells.append(sightingCell(j));
-    return cells;
 }
 
 int SeriesGridModel::rowOfKey(const QString &key) const

@@ -145,7 +145,6 @@ private:
     int seriesRow(int seriesIndex) const { return seriesIndex + (hasSightingCard() ? 1 : 0); }
     void rebuild(const QList<Series> &series);
     QVariantList seriesCells(int seriesIndex) const;
-    QVariantList sightingCellList() const;
     QString scoreText(double value, bool innerTen) const;
     bool passes(double value) const;
     void hide(const QString &key);
@@ -159,6 +158,9 @@ private:
     QList<Series> m_series; // padded, at most the series count
     QList<RowSignature> m_signatures;
     QList<Shot> m_sightingShots;
+    // The sums of the sighting shots' scores (whole and in tenths), kept as shots come.
+    int m_sightingTotal = 0;
+    qint64 m_sightingTenths = 0;
     SightingCellsModel *m_sightingCells;
     int m_currentSeriesIndex = 0;
     QSet<QString> m_revealed;

@@ -157,6 +157,7 @@ void ShotDetailsModel::setShots(const QList<Shot> &shots)
         emit dataChanged(index(int(same)), index(int(common - 1)));
     if (m_shots.size() != old)
         emit countChanged();
+    updateSums(same);
     updateStatistics();
 }
 
@@ -228,35 +229,51 @@ QVariant ShotDetailsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
+void ShotDetailsModel::updateSums(qsizetype kept)
+{
+    if (kept < m_points.size()) {
+        m_sums = {};
+        m_points.clear();
+        m_points.reserve(m_shots.size());
+        kept = 0;
+    }
+    for (qsizetype i = kept; i < m_shots.size(); ++i) {
+        const Shot &shot = std::as_const(m_shots)[i];
+        m_sums.x += shot.x;
+        m_sums.y += shot.y;
+        m_sums.score += shot.score;
+        m_sums.tenths += DecimalTotal::tenths(shot.decimalScore);
+        if (shot.focusLevel) {
+            m_sums.focus += *shot.focusLevel;
+            ++m_sums.focused;
+        }
+        m_points.append(QPointF(shot.x, shot.y));
+    }
+}
+
 void ShotDetailsModel::updateStatistics()
 {
     const qsizetype n = m_shots.size();
-    double sumX = 0, sumY = 0;
-    int integer = 0;
-    double focusSum = 0;
-    int focusCount = 0;
-    for (const Shot &shot : m_shots) {
-        sumX += shot.x;
-        sumY += shot.y;
-        integer += shot.score;
-        if (shot.focusLevel) {
-            focusSum += *shot.focusLevel;
-            ++focusCount;
-        }
-    }
-    const double decimal = DecimalTotal::sum(m_shots, [](const Shot &shot) { return shot.decimalScore; });
-    const double meanX = n ? sumX / double(n) : 0.0;
-    const double meanY = n ? sumY / double(n) : 0.0;
+    const double decimal = DecimalTotal::fromTenths(m_sums.tenths);
+    const double meanX = n ? m_sums.x / double(n) : 0.0;
+    const double meanY = n ? m_sums.y / double(n) : 0.0;
+    // The one figure no running sum gives: the places are walked once, packed and in order.
     double radiusSum = 0;
-    for (const Shot &shot : m_shots)
-        radiusSum += std::hypot(shot.x - meanX, shot.y - meanY);
+    for (const QPointF &p : std::as_const(m_points)) {
+        const double dx = p.x() - meanX;
+        const double dy = p.y() - meanY;
+        radiusSum += std::sqrt(dx * dx + dy * dy);
+    }
     const double meanRadius = n ? radiusSum / double(n) : 0.0;
+    const int integer = m_sums.score;
+    const double focusSum = m_sums.focus;
+    const int focusCount = m_sums.focused;
     const QString spread = QString::number(n ? m_spreads.value(n - 1) : 0.0, 'f', 2);
     const QString radius = QString::number(meanRadius, 'f', 2);
     QString xy = QStringLiteral("x=-, y=-");
     QString time = QStringLiteral("-");
     if (n) {
-        const Shot &last = m_shots.last();
+        const Shot &last = m_shots.constLast();
         xy = QStringLiteral("x=%1, y=%2").arg(QString::number(last.x, 'f', 0), QString::number(last.y, 'f', 0));
         time = last.timestamp.toLocalTime().toString(QStringLiteral("HH:mm"));
     }
@@ -271,7 +288,7 @@ void ShotDetailsModel::updateStatistics()
             lines.append(line(QStringLiteral("Time"), time));
         }
     } else {
-        lines.append(line(QStringLiteral("Last Shot"), n ? QString::number(m_shots.last().decimalScore, 'f', 1)
+        lines.append(line(QStringLiteral("Last Shot"), n ? QString::number(m_shots.constLast().decimalScore, 'f', 1)
                                                          : QStringLiteral("-")));
         lines.append(line(QStringLiteral("X,Y"), xy));
         lines.append(line(QStringLiteral("Total"),

@@ -73,9 +73,24 @@ private:
     // as the outline of every shot.
     static QList<double> extendSpreads(const QList<Shot> &shots, QList<double> kept, QList<QPointF> &corners,
                                        bool cornersOfKept = false);
+    // The sums of the statistics over m_shots, the first `kept` of which were summed already.
+    void updateSums(qsizetype kept);
     void updateStatistics();
 
+    // What the statistics add up over the shots, kept as shots come: a new shot adds itself.
+    struct Sums
+    {
+        double x = 0;
+        double y = 0;
+        int score = 0;
+        qint64 tenths = 0; // of the decimal scores (DecimalTotal)
+        double focus = 0;
+        int focused = 0;
+    };
+
     QList<Shot> m_shots;
+    Sums m_sums; // over m_shots
+    QList<QPointF> m_points; // the shots' places, in order (the mean radius' pass)
     QList<double> m_spreads; // spreads(m_shots)
     QList<QPointF> m_corners; // the outline of m_shots (extendSpreads)
     bool m_showScores = true;

@@ -4,6 +4,7 @@
 // the badge, the scan dialog and the operator's tools follow the link as it really is.
 
 #include "fake_target.h"
+#include "frames_beside.h"
 #include "quick_view_support.h"
 #include "running_application.h"
 #include "wait.h"
@@ -28,6 +29,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
+#include "target/series_grid_model.h"
 #include "target/target_page_item.h"
 #include "connection_wing.h"
 
@@ -414,28 +416,34 @@ TEST_F(BurstLinkTest, AThousandSightingShotsInOneWriteAreAllShownAndStored)
         sum += sighting[i].decimalScore;
     }
 
-    // On screen: the face of the sighting page draws every shot, the card has a cell for the
-    // first and the last and shows their sum.
+    // On screen: the face of the sighting page draws every shot, the card holds a cell for each
+    // (made where the panel can show it: the first) and shows their sum.
     ASSERT_TRUE(waitOnTheClock([&] {
         const auto *page = qobject_cast<TargetPageItem *>(findShown(window, QStringLiteral("page0")));
         return page && page->painter() && page->painter()->shots.size() == kShots;
     })) << "the sighting page draws all the shots";
-    ASSERT_TRUE(waitOnTheClock([&] {
-        return findShown(window, QStringLiteral("cell_sighting_0")) && findShown(window, QStringLiteral("cell_sighting_999"));
-    })) << "the sighting card has a cell for every shot";
-    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_1000")), nullptr);
-    EXPECT_EQ(shownText(QStringLiteral("sightingTotal")), fixedText(sum, 1));
-    picture(QStringLiteral("filed"));
-    // The score panel scrolled to the card's foot: its last cell stands in the card, in sight.
     QQuickItem *grid = findShown(window, QStringLiteral("seriesGrid"));
     QQuickItem *card = findShown(window, QStringLiteral("sightingCard"));
     ASSERT_TRUE(grid && card);
+    auto *cells = qvariant_cast<SeriesGridModel *>(grid->property("grid"));
+    ASSERT_NE(cells, nullptr);
+    ASSERT_TRUE(waitOnTheClock([&] {
+        return cells->sightingCells()->rowCount() == kShots && findShown(window, QStringLiteral("cell_sighting_0"));
+    })) << "the sighting card holds a cell for every shot";
+    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_999")), nullptr) << "far out of sight";
+    EXPECT_EQ(shownText(QStringLiteral("sightingTotal")), fixedText(sum, 1));
+    picture(QStringLiteral("filed"));
+    // The score panel scrolled to the card's foot: its last cell stands in the card, in sight,
+    // and the first, far out of sight now, is not made.
     ASSERT_TRUE(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 2))); // ListView.End
     const auto inScene = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
     ASSERT_TRUE(waitOnTheClock([&] {
         const QQuickItem *last = findShown(window, QStringLiteral("cell_sighting_999"));
         return last && inScene(card).contains(inScene(last)) && inScene(grid).contains(inScene(last));
     })) << "the last sighting cell stands in its card, in sight";
+    EXPECT_TRUE(waitOnTheClock([&] { return allNamed(window, QStringLiteral("cell_sighting_0")).isEmpty(); }))
+        << "the cells far out of sight are let go";
+    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_1000")), nullptr);
     picture(QStringLiteral("filed-scrolled"));
 
     // In the database, once the screen's saves are done: all of them, in order.
@@ -447,6 +455,78 @@ TEST_F(BurstLinkTest, AThousandSightingShotsInOneWriteAreAllShownAndStored)
     ASSERT_EQ(storedSighting.size(), kShots);
     for (int i = 0; i < kShots; ++i)
         ASSERT_NEAR(storedSighting[i].x, position(i).x(), 1e-6) << "stored shot " << i;
+}
+
+// A target that replays a longer buffer: 2,000 sighting shots of a 40-shot match in one write.
+// Once the screen has filed, shown and stored them, nothing on it changes (the screen's clock
+// stands), and the window draws nothing: no frame while a bare window beside it draws 60. "Skip to
+// Next Phase", by the keyboard, then leaves the sighting: the match's series show and no sighting
+// cell stands (the tear-down fails on any QML warning on the way, a binding loop among them).
+TEST_F(BurstLinkTest, AfterTheBurstTheWindowRestsAndSkipToNextPhaseLeavesTheSighting)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-burst-rest");
+    FakeTarget target;
+    HomeScreenState *started = startOnTheDefaultAddress(target, QStringLiteral("match40:airRifle10m"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    MatchFlow &flow = *state.matchFlow();
+    SeriesBook &book = *flow.book();
+    timeLapse.stop();
+
+    constexpr int kShots = 2000;
+    QList<QByteArray> burst;
+    for (int i = 0; i < kShots; ++i)
+        burst << FakeTarget::shotMessage(-2.0 + 0.002 * i, 1.0 - 0.001 * i);
+    target.sendGlued(burst);
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) >= kShots; })) << shotsFiled(book) << " filed";
+    ASSERT_TRUE(waitOnTheClock([&] {
+        const auto *page = qobject_cast<TargetPageItem *>(findShown(window, QStringLiteral("page0")));
+        return page && page->painter() && page->painter()->shots.size() == kShots;
+    })) << "the sighting page draws all the shots";
+    ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    QQuickItem *gridView = findShown(window, QStringLiteral("seriesGrid"));
+    ASSERT_NE(gridView, nullptr);
+    auto *grid = qvariant_cast<SeriesGridModel *>(gridView->property("grid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->sightingCells()->rowCount(), kShots);
+    EXPECT_NE(findShown(window, QStringLiteral("cell_sighting_0")), nullptr);
+    // The status box's pulse after the target's last data ends on the screen's clock.
+    passTime(MessageLog::kDataIndicatorMs);
+    ASSERT_FALSE(state.messageLog()->isDataActive());
+    picture(QStringLiteral("shown"));
+    // The pages have slid to the sighting page (a quarter second's move, which the burst held up),
+    // and what changed before, the pulse's end among it, is in a frame drawn since.
+    QQuickItem *pages = findShown(window, QStringLiteral("pageView"));
+    ASSERT_NE(pages, nullptr);
+    const auto onItsPage = [&] {
+        const auto *current = pages->property("currentItem").value<QQuickItem *>();
+        return current && pages->property("contentX").toDouble() == current->x();
+    };
+    ASSERT_TRUE(waitUntil([&] { return nextFrame(window) && onItsPage(); })) << "the pages never reached their page";
+    // A frame the test asked for while one was on its way comes after it: a short lead-in.
+    ASSERT_TRUE(framesWhileABareWindowPresents(window, 10).has_value());
+
+    const std::optional<int> frames = framesWhileABareWindowPresents(window, 60);
+    ASSERT_TRUE(frames.has_value()) << "the bare window stopped drawing";
+    EXPECT_EQ(*frames, 0) << "the window draws while nothing on it changes";
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitOnTheClock([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
+    // The panel shows the match's series from the first, without the sighting card or its cells.
+    ASSERT_TRUE(waitUntil([&] {
+        if (grid->hasSightingCard() || grid->sightingCells()->rowCount() != 0)
+            return false;
+        for (QObject *card : allNamed(window, QStringLiteral("seriesCard0"))) {
+            auto *item = qobject_cast<QQuickItem *>(card);
+            if (item && item->isVisible() && !item->property("pooled").toBool())
+                return findShown(window, QStringLiteral("cell_sighting_0")) == nullptr;
+        }
+        return false;
+    })) << "the series show without the sighting card";
+    picture(QStringLiteral("skipped"));
 }
 
 // A 40-shot match on a target of the range's own network (the address is on no loopback, so

@@ -270,10 +270,17 @@ TEST_F(CortivaServiceTest, AnAlertIsInForceBelowTheThresholdAndGivenOncePerCoold
 TEST(FloatingFocusStateTest, TheShownValuesEaseATenthOfTheWayAndRestWithinOne)
 {
     FloatingFocusState overlay;
+    EXPECT_FALSE(overlay.easing());
     overlay.setTargets(50, 0);
+    EXPECT_TRUE(overlay.easing()) << "a new reading asks for frames";
     QList<double> shown;
     while (overlay.tick())
         shown << overlay.displayFocus();
+    EXPECT_FALSE(overlay.easing()) << "the values at rest ask for none";
+    overlay.setTargets(50, 0);
+    EXPECT_FALSE(overlay.easing()) << "nor does the same reading again";
+    overlay.setTargets(60, 0);
+    EXPECT_TRUE(overlay.easing());
     ASSERT_GE(shown.size(), 3);
     EXPECT_NEAR(shown[0], 5.0, 1e-9);
     EXPECT_NEAR(shown[1], 9.5, 1e-9);

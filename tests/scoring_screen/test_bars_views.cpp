@@ -223,6 +223,15 @@ TEST_P(BarsViewsTest, ViewsSheetsAndDialogs)
     for (const auto &[ms, scale] : std::initializer_list<std::pair<double, double>>{
              {0, 1.0}, {1000, 1.00625}, {2000, 1.025}, {4000, 1.05}, {4999, 1.05}, {8000, 1.025}, {11000, 1.0}, {11999, 1.0}})
         EXPECT_NEAR(swellScale.callWithInstance(qjsEngine(bar)->toScriptValue(bar), {ms}).toNumber(), scale, 1e-9) << ms;
+    // It swells on the screen's clock (at rest while the clock stands): at its largest 4 s in,
+    // at its own size again 11 s in.
+    QQuickItem *logo = findItem(smoke.window()->contentItem(), QStringLiteral("appBarLogo"));
+    ASSERT_TRUE(logo);
+    EXPECT_DOUBLE_EQ(logo->scale(), 1.0);
+    clock->advance(4000);
+    EXPECT_DOUBLE_EQ(logo->scale(), 1.05);
+    clock->advance(7000);
+    EXPECT_DOUBLE_EQ(logo->scale(), 1.0);
 
     // The logo opens the contact dialog; a row does not close it, "Close" does.
     QObject *contact = smoke.find(QStringLiteral("contactDialog"));

@@ -18,22 +18,30 @@
 
 namespace {
 
-QVariantList cellsOf(const SeriesGridModel &grid, int row)
+// The cells a card shows: a series card's own, the sighting card's from its cells' list.
+QVariantList cellsOf(SeriesGridModel &grid, int row)
 {
+    if (grid.hasSightingCard() && row == 0) {
+        SightingCellsModel &cells = *grid.sightingCells();
+        QVariantList list;
+        for (int j = 0; j < cells.rowCount(); ++j)
+            list.append(cells.data(cells.index(j), SightingCellsModel::CellRole));
+        return list;
+    }
     return grid.data(grid.index(row), SeriesGridModel::CellsRole).toList();
 }
 
-QString cellText(const SeriesGridModel &grid, int row, int cell)
+QString cellText(SeriesGridModel &grid, int row, int cell)
 {
     return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("text")).toString();
 }
 
-QColor cellColour(const SeriesGridModel &grid, int row, int cell)
+QColor cellColour(SeriesGridModel &grid, int row, int cell)
 {
     return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("background")).value<QColor>();
 }
 
-int cellKind(const SeriesGridModel &grid, int row, int cell)
+int cellKind(SeriesGridModel &grid, int row, int cell)
 {
     return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("kind")).toInt();
 }
@@ -177,6 +185,8 @@ TEST_F(Grid, ANewSightingShotAppendsItsCell)
     EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
     EXPECT_EQ(changed.last().at(1).toModelIndex().row(), 2);
     EXPECT_EQ(cellAt(1).value(QStringLiteral("text")).toString(), QStringLiteral("7.7"));
+    // The card's sum is kept as shots come, and taken again from a changed shot on.
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QStringLiteral("26.3"));
 
     // A reveal reads again its own cell alone.
     grid.toggleReveal(cellAt(0).value(QStringLiteral("key")).toString());
@@ -185,6 +195,10 @@ TEST_F(Grid, ANewSightingShotAppendsItsCell)
     EXPECT_EQ(changed.last().at(1).toModelIndex().row(), 0);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(reset.count(), 0);
+
+    list[0].sightingShots.removeLast();
+    grid.setSeries(list);
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QStringLiteral("16.1"));
 }
 
 // The card lays its sighting cells out in blocks: block after block they are the cells, in order
@@ -515,6 +529,37 @@ TEST(ShotDetails, ANewShotIsInsertedNotReset)
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(details.rowCount(), 0);
     EXPECT_EQ(reset.count(), 0);
+}
+
+// The statistics are kept as shots come (a new shot adds itself to their sums) and read as those
+// of the whole list every time: shot by shot, after an earlier shot changed, with fewer shots, with
+// focus levels.
+TEST(ShotDetails, StatisticsKeptAsShotsComeAreThoseOfTheWholeList)
+{
+    QList<Shot> shots;
+    for (int i = 0; i < 12; ++i) {
+        Shot shot = sheetShot(8.0 + 0.3 * i, std::sin(i) * 4.0, std::cos(1.7 * i) * 3.0);
+        if (i % 3 == 0)
+            shot.focusLevel = 40.0 + 2.5 * i;
+        shots.append(shot);
+    }
+    QList<QList<Shot>> steps;
+    for (int n = 0; n <= shots.size(); ++n)
+        steps.append(shots.mid(0, n));
+    QList<Shot> corrected = shots;
+    corrected[4] = sheetShot(10.9, -6.0, 2.0);
+    steps.append(corrected);
+    steps.append(corrected.mid(0, 5));
+    steps.append(shots);
+    ShotDetailsModel kept;
+    kept.setShowFocus(true);
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        kept.setShots(steps[step]);
+        ShotDetailsModel whole;
+        whole.setShowFocus(true);
+        whole.setShots(steps[step]);
+        EXPECT_EQ(kept.statistics(), whole.statistics()) << "step " << step;
+    }
 }
 
 // The statistics' view keeps its delegates: a new shot changes the lines whose values changed in

@@ -47,8 +47,10 @@ Item {
     }
     Component.onCompleted: overlay.setTargets(widget.service.focusLevel, widget.service.distractionLevel)
 
+    // One easing step a frame, while a step still moves a shown value: a steady reading asks
+    // for no frames.
     FrameAnimation {
-        running: true
+        running: overlay.easing
         onTriggered: overlay.tick()
     }
 

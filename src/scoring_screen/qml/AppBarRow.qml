@@ -94,21 +94,13 @@ Rectangle {
                     // Swells to 105 % and back once every 12 s: up over 4 s, held 1 s, down over 6 s,
                     // held 1 s, eased in and out. Not animated frame by frame: every frame the window
                     // draws costs a whole render, and a frame on its way when a shot arrives holds the
-                    // shot's own frame back. The scale is looked at ten times a second and moves in
-                    // levels of one pixel of the logo's width (half a pixel at each edge), so the
-                    // window draws a frame only when the logo's size visibly changes: about 20 in
-                    // the 12 s.
-                    property int swellStep: 0
+                    // shot's own frame back. The scale is looked at ten times a second (the app bar's
+                    // swell, on the screen's clock) and moves in levels of one pixel of the logo's
+                    // width (half a pixel at each edge), so the window draws a frame only when the
+                    // logo's size visibly changes: about 20 in the 12 s.
                     readonly property int swellLevels: Math.max(1, Math.round(0.05 * implicitWidth))
-                    scale: 1 + Math.round((bar.swellScale(swellStep * swellTimer.interval) - 1) / 0.05 * swellLevels)
+                    scale: 1 + Math.round((bar.swellScale(bar.appBar.swellMs) - 1) / 0.05 * swellLevels)
                                * 0.05 / swellLevels
-                    Timer {
-                        id: swellTimer
-                        interval: 100
-                        repeat: true
-                        running: true
-                        onTriggered: logo.swellStep = (logo.swellStep + 1) % (12000 / interval)
-                    }
                     Text {
                         id: wordmark
                         objectName: "appBarWordmark"

@@ -171,13 +171,15 @@ KeyScrollList {
         // One cell per sighting shot, from a list that appends the next one: the cells shown stay
         // as a shot comes. They stand over their room on the list itself, not inside the card:
         // every growth of an item walks all the items inside it, so the card growing row by row
-        // and the list's content with it made each sighting shot cost as much as all before it,
-        // and a burst of thousands of them ever longer pauses. Each cell takes its place from its
-        // number; the cells come in blocks, and a block out of the list's sight is not drawn (its
-        // cells stay, transparent), so a frame costs the cells in sight. The layer and the blocks
-        // keep no height of their own, which would walk every cell inside them at each new row.
-        // It comes before the list's content in the Tab chain, as the card's cells came before
-        // the series cards', and is drawn over it.
+        // and the list's content with it made each sighting shot cost as much as all before it.
+        // Each cell takes its place from its number. The cells come in blocks, and a block makes
+        // its cells only while it stands within a list's height of the list's sight, and shows
+        // them only while in sight: thousands of sighting shots (a target replaying its buffer, a
+        // resumed session) make the cells in reach, not thousands of them, which every frame's
+        // renderer would walk, the memory keep and the end of the sighting tear down at once.
+        // The layer and the blocks keep no height of their own, which would walk every cell
+        // inside them at each new row. It comes before the list's content in the Tab chain, as
+        // the card's cells came before the series cards', and is drawn over it.
         SightingCellLayer {
             id: sightingCellLayer
             parent: root // qmllint disable unqualified
@@ -198,10 +200,14 @@ KeyScrollList {
                     readonly property int firstRow: Math.floor(first / sightingCells.perRow) // qmllint disable unqualified
                     readonly property int lastRow: Math.floor((first + root.grid.sightingCells.blockSize - 1) // qmllint disable unqualified
                                                            / sightingCells.perRow)
-                    opacity: sightingCellLayer.y + lastRow * rowStep + sightingCells.cellHeight > 0 // qmllint disable unqualified
-                             && sightingCellLayer.y + firstRow * rowStep < root.height ? 1 : 0
+                    // Where its first row begins and its last ends, in the list.
+                    readonly property real upper: sightingCellLayer.y + firstRow * rowStep // qmllint disable unqualified
+                    readonly property real lower: sightingCellLayer.y + lastRow * rowStep + sightingCells.cellHeight // qmllint disable unqualified
+                    // A page of scrolling either way finds its cells made.
+                    readonly property bool inReach: lower > -root.height && upper < 2 * root.height // qmllint disable unqualified
+                    visible: lower > 0 && upper < root.height // qmllint disable unqualified
                     Repeater {
-                        model: cellBlock.block
+                        model: cellBlock.inReach ? cellBlock.block : null
                         delegate: GridCell {
                             required property var cell
                             required property int number

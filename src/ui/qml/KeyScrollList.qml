@@ -16,6 +16,11 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
+    // No current row: a list view keeps an unseen highlight on its current row, which glides at
+    // 400 px a second to wherever that row goes. A row inserted before it (the score panel's
+    // sighting card, growing by thousands of shots) sent it on a glide of minutes, the window
+    // drawing a frame at each step.
+    currentIndex: -1
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(view, event.key, event.modifiers)
