@@ -157,6 +157,8 @@ public:
     // The number of the current link: every link up, and every clean-up after it, takes a new one,
     // so shotsReceived() says which link its shots came on.
     quint64 linkNumber() const { return m_linkGeneration; }
+    // When the current link came up, on the clock seam (its last link's while none is up).
+    qint64 linkUpAtMs() const { return m_linkUpAtMs; }
     bool isVersionConfirmed() const { return m_versionConfirmed; }
     std::optional<EventType> lastEventType() const { return m_lastEventType; }
 

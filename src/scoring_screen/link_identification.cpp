@@ -30,19 +30,8 @@ bool LinkIdentification::linkUp(const QString &address)
 {
     const quint64 link = m_link.connectionHandler()->linkNumber();
     m_shots->linkUp(link);
-    // A target silent this long sends no reply: its shots go on as the screen takes them.
-    m_unansweredTimer = Clock::instance().singleShot(kUnansweredMs, [this] {
-        if (m_shots->isWaiting() && m_link.isConnected() && !m_link.isDisposing())
-            m_shots->accept();
-    });
     m_held = m_refusals.wasMetAt(address);
-    m_holdTimer.reset();
-    if (m_held) {
-        m_holdTimer = Clock::instance().singleShot(kIdentityWaitMs, [this] {
-            if (releaseHold() && !m_link.isDisposing())
-                emit takeLink();
-        });
-    }
+    m_unansweredTimer = Clock::instance().singleShot(kUnansweredMs, [this] { onUnanswered(); });
     return m_held;
 }
 
@@ -55,8 +44,18 @@ void LinkIdentification::linkEnded()
 
 bool LinkIdentification::releaseHold()
 {
-    m_holdTimer.reset();
     return std::exchange(m_held, false);
+}
+
+void LinkIdentification::onUnanswered()
+{
+    if (m_link.isDisposing())
+        return;
+    // A target silent this long sends no reply: the screen takes its link and its shots as they are.
+    if (releaseHold())
+        emit takeLink();
+    if (m_shots->isWaiting() && m_link.isConnected() && !m_link.isDisposing())
+        m_shots->accept();
 }
 
 void LinkIdentification::onIncompatibleDevice(const DeviceInfo &info, EventType event)

@@ -32,17 +32,16 @@ class TimerHandle;
 // refuses a target that cannot run the event and drops its shots from then on.
 //
 // The screen takes a link (shows it connected, starts the clock, runs the handshake) as soon as it
-// is up, except at the address where a refused target was met last: there it holds the link until
-// the target has identified itself and is accepted, or until kIdentityWaitMs have passed without a
-// reply, and then takes it as it is (takeLink()); the shots still wait for the identification.
+// is up, except at the address where a refused target was met last: there it holds the link as
+// long as the identification is open, so the screen moves once, at its end. The target accepted,
+// or taken to send no reply (kUnansweredMs), the link is taken (takeLink()); the target refused,
+// the link is let go without ever having been shown, and a prompt about that target stays as it
+// is. The link's end ends the hold too.
 class LinkIdentification : public QObject
 {
     Q_OBJECT
 
 public:
-    // How long the screen holds a link at a refused target's address for its target's ECHO reply
-    // before it takes the link as it is.
-    static constexpr int kIdentityWaitMs = 10000;
     // How long after its link came up a target without an ECHO reply is taken to send none: as
     // long as the screen waits for a target's first answer before it says that the target does not
     // respond (LinkSupervision::kNoResponseMs), the link having asked twice.
@@ -69,7 +68,7 @@ signals:
     // The target identified itself while the screen has its link and can run the session's event
     // (or the session names none). A refused target gets no such signal.
     void deviceIdentified(const DeviceInfo &info);
-    // The held link is to be taken: its target was accepted, or it sent no reply in time.
+    // The held link is to be taken: its target was accepted, or it is taken to send no reply.
     void takeLink();
 
 private:
@@ -77,11 +76,12 @@ private:
     void onIncompatibleDevice(const DeviceInfo &info, EventType event);
     // The held link is held no more: true when it was.
     bool releaseHold();
+    // kUnansweredMs after the link came up without a reply.
+    void onUnanswered();
 
     LinkSupervision &m_link;
     RefusedTargets &m_refusals;
     LinkShotGate *m_shots;
     bool m_held = false;
-    std::unique_ptr<TimerHandle> m_holdTimer;
     std::unique_ptr<TimerHandle> m_unansweredTimer;
 };

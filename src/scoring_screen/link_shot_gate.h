@@ -11,7 +11,7 @@
 // The one way the link's shots reach the match: a shot is handed on only from a link whose target
 // the screen has accepted for this session. Each link starts out waiting for its target's
 // identification (LinkIdentification says when it ends and how); the shots that come meanwhile
-// wait with it, however long that takes, also after the screen has taken the link as it is. The
+// wait with it, however long that takes, also while the screen holds the link. The
 // target accepted, the waiting shots go on in their order and every later shot of the link at
 // once, also one read before the link ended. The target refused, or the link ended before it was
 // accepted, the waiting shots and every later one of that link are dropped with a line in the

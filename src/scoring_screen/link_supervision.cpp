@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 SavedTargets &SavedTargets::none()
 {
     static SavedTargets targets;
@@ -288,7 +290,10 @@ void LinkSupervision::performPostConnectionHandshake()
         m_link->sendRawCommand(QStringLiteral("{\"GET_NAME\":0}"));
         m_log.addMessage(QStringLiteral(">> Requesting target name using fallback method"));
     });
-    m_noResponseTimer = Clock::instance().singleShot(kNoResponseMs, [this] {
+    // The target has kNoResponseMs from its connect to answer, also when the screen held its link
+    // for its identification meanwhile (at a refused target's address, up to the same time).
+    const qint64 sinceConnect = Clock::instance().nowMs() - m_link->linkUpAtMs();
+    m_noResponseTimer = Clock::instance().singleShot(int(std::clamp<qint64>(kNoResponseMs - sinceConnect, 0, kNoResponseMs)), [this] {
         if (!m_disposing && m_isConnected && !m_responseCheck->hasReceivedResponse())
             m_responseCheck->showTroubleshooting();
     });

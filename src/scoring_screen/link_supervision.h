@@ -30,8 +30,8 @@ class SettingsService;
 // target answers (the troubleshooting dialog), and hands a lost link to recovery 5 seconds later.
 // Its isConnected is the one answer to "is the target connected" for the whole screen: it follows
 // the link itself, so a link that comes back by its own reconnection is connected here too, except
-// that a link at a refused target's address is held until its target has said which it is
-// (LinkIdentification). Which target a link is on, whether the session takes it and when its
+// that a link at a refused target's address is held as long as its target's identification is
+// open (LinkIdentification). Which target a link is on, whether the session takes it and when its
 // shots reach the match are LinkIdentification's.
 class LinkSupervision : public QObject, public TargetLink
 {
@@ -167,7 +167,8 @@ private:
     // the clock starts when it is stopped, and the handshake runs. An answer the target gave on
     // the link before counts (LinkResponseCheck).
     void adoptLink();
-    // After each connect: the 15-second name fallback and the 40-second no-response check.
+    // After each connect: the 15-second name fallback, and the no-response check 40 seconds after
+    // the link came up (at once for a link held that long for its target's identification).
     void performPostConnectionHandshake();
     void setConnected(bool connected);
     void setConnecting(bool connecting);

@@ -20,8 +20,9 @@ class TimerHandle;
 // A refusal is kept per target (its model, name and serial number), never per address: the
 // operator is asked once per target, and the same target is let go quietly wherever it is met
 // again, while any other target is taken. At the address where a refused target was met last, a
-// link is taken only once the target has identified itself, or after the wait for its ECHO reply
-// (LinkIdentification::kIdentityWaitMs) from a target that never sends one.
+// link is taken only once its target has identified itself and is accepted, or once it is taken to
+// send no ECHO reply at all (LinkIdentification::kUnansweredMs); the same target answering late is
+// let go at its reply, the link never taken.
 //
 // Once a refused target has been let go, the screen waits for the right target at its address:
 // recovery and its poll stay away from it, and every kProbeIntervalMs the address is connected

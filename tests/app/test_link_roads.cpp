@@ -9,10 +9,12 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "scoring_screen/link_identification.h"
 #include "scoring_screen/link_response_check.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/refused_targets.h"
+#include "connection/connection_controls.h"
 #include "connection/connection_menus.h"
 #include "connection/phased_recovery.h"
 #include "connection/wrong_target_dialog.h"
@@ -35,11 +37,13 @@
 
 #include <QHostAddress>
 #include <QQuickItem>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quick_view;
@@ -865,8 +869,7 @@ TEST_F(WrongTargetRoadTest, APromptLeftOpenClosesWithoutAWordWhenTheRightTargetI
     EXPECT_TRUE(link.isConnected()) << "nothing acted on the target that went";
 }
 
-// How late the slow targets below send their ECHO reply: later than the screen holds a link at a
-// refused target's address (it takes the link as it is after 10 s).
+// How late the slow targets below send their ECHO reply.
 constexpr int kLateEchoMs = 12'000;
 
 struct LateCase
@@ -880,9 +883,10 @@ struct LateCase
 // its ECHO reply 12 s and fires a shot every second while a connection is open. The screen shows
 // the link connected at once, yet until the reply not one shot is filed. A Pro target of the next
 // lane is refused at its reply, on the first connection and at the two probes of the wait after
-// it, where the screen has taken the link as it is at 10 s: none of its shots is filed, counted or
-// stored, each dropped with a log line. Her own target's shots are all filed at its reply, in the
-// order they came.
+// it: none of its shots is filed, counted or stored, each dropped with a log line, and while it is
+// probed, its "Incompatible Target" prompt left open, the status box says "WRONG TARGET" all the
+// time (the probe's link is never shown connected) and the prompt stays open, still asking, until
+// she answers it. Her own target's shots are all filed at its reply, in the order they came.
 class LateTargetRoadTest : public WrongTargetRoadTest, public ::testing::WithParamInterface<LateCase>
 {
 };
@@ -893,6 +897,7 @@ TEST_P(LateTargetRoadTest, ATargetThatSaysLateWhichItIsHasItsShotsFiledOnlyOnceI
     if (!inTestNetwork(ap))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     const LateCase late = GetParam();
+    picturePrefix = QStringLiteral("link-late-") + QString::fromLatin1(late.name);
     FakeTarget target;
     ASSERT_TRUE(target.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
     target.answerIdentification(QByteArray(late.echoFields), QByteArrayLiteral("Range 3"));
@@ -935,11 +940,39 @@ TEST_P(LateTargetRoadTest, ATargetThatSaysLateWhichItIsHasItsShotsFiledOnlyOnceI
     if (late.refused) {
         ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); })) << log();
         ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
+        ConnectionMenus &menus = *connectionWing(state)->menus();
+        ConnectionControls &box = *menus.controls();
+        ASSERT_TRUE(waitOnTheClock([&] { return box.boxState() == ConnectionControls::BoxState::WrongTarget; }));
+        // Two probes of the wait while the prompt is left open, each link held until the reply
+        // that lets it go: what the status box says on every change, and what the window shows
+        // at every step of the clock.
+        QStringList boxTexts;
+        QObject::connect(&box, &ConnectionControls::boxChanged, &box, [&] { boxTexts << box.boxText(); });
+        QSignalSpy shown(&link, &LinkSupervision::isConnectedChanged);
+        QSignalSpy promptChanges(menus.wrongTarget(), &WrongTargetDialog::isOpenChanged);
+        QSet<QString> statusShown;
+        bool promptAlwaysShown = true;
+        const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
+        ASSERT_TRUE(waitOnTheClock([&] {
+            statusShown << shownText(QStringLiteral("targetStatusText"));
+            promptAlwaysShown = promptAlwaysShown && dialogOpen(window, QStringLiteral("wrongTargetPrompt"));
+            return state.messageLog()->messages().count(quietly) == 2;
+        })) << log();
+        EXPECT_EQ(shown.size(), 0) << "a probe's link shown connected\n" << log();
+        EXPECT_TRUE(std::all_of(boxTexts.begin(), boxTexts.end(), [](const QString &t) { return t == QStringLiteral("WRONG TARGET"); }))
+            << boxTexts.join(QStringLiteral(", ")).toStdString();
+        QStringList statusTexts(statusShown.begin(), statusShown.end());
+        statusTexts.sort();
+        EXPECT_EQ(statusTexts.join(QStringLiteral(", ")).toStdString(), "WRONG TARGET") << "the status box's texts while probed";
+        EXPECT_EQ(promptChanges.size(), 0) << "the prompt closed (or was asked again) while its target was probed";
+        EXPECT_TRUE(promptAlwaysShown);
+        EXPECT_TRUE(menus.wrongTarget()->isOpen());
+        EXPECT_EQ(shownText(QStringLiteral("wrongTargetName")).toStdString(), "Range 3");
+        picture(QStringLiteral("probed-prompt-open"));
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("wrongTargetDisconnect"))) << "the prompt keeps the keyboard";
         press(window, Qt::Key_Return);
         ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
-        // Two probes of the wait, each link taken as it is after 10 s and let go at the reply.
-        const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
-        ASSERT_TRUE(waitOnTheClock([&] { return state.messageLog()->messages().count(quietly) == 2; })) << log();
+        EXPECT_TRUE(menus.notice().isEmpty()) << "Disconnect says nothing: " << menus.notice().toStdString();
         firing.reset();
         ASSERT_TRUE(waitOnTheClock([&] { return !link.connectionHandler()->isConnected(); }));
         EXPECT_EQ(shotsFiled(*flow.book()), 0) << log();
@@ -983,11 +1016,12 @@ struct ReturnCase
 };
 
 // A Pro target refused at the direct access point, its prompt answered; then her own target is
-// back at the address and is taken at the wait's next probe, whichever way it says which it is:
-// its ECHO reply with its name at once (the screen takes the link on it), or 12 s late (the
-// screen has taken the link as it is at 10 s). It fires, and 60 s on no "Connection Issue
-// Detected" stands over her match: a target that answered is not said not to answer. A target
-// that says nothing at all gets the dialog 40 s after it was taken, and has its shot filed.
+// back at the address and is taken at the wait's next probe, on its ECHO reply with its name,
+// whether that comes at once or 12 s late (the screen holds the link until then). It fires, and
+// 60 s on no "Connection Issue Detected" stands over her match: a target that answered is not said
+// not to answer. A target that says nothing at all is taken 40 s after the probe's connect (taken
+// to send no reply) and gets the dialog at once, 40 s after its connect as any target, and has its
+// shot filed.
 class ReturningAfterARefusalRoadTest : public WrongTargetRoadTest, public ::testing::WithParamInterface<ReturnCase>
 {
 };
@@ -1021,9 +1055,11 @@ TEST_P(ReturningAfterARefusalRoadTest, TheRightTargetTakenAfterARefusalIsSaidNot
     ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
     const qint64 takenAt = clock->clock().nowMs();
     ASSERT_TRUE(own.waitForClient());
-    own.sendShot(1.0, -2.0);
+    // Held from the probe's connect until it said which it is, or until it is taken to send nothing.
+    EXPECT_GE(takenAt - link.connectionHandler()->linkUpAtMs(), back.answers ? back.echoDelayMs : LinkIdentification::kUnansweredMs);
 
     if (back.answers) {
+        own.sendShot(1.0, -2.0);
         ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << log();
         ASSERT_NO_FATAL_FAILURE(passTime(takenAt + 60'000 - clock->clock().nowMs()));
         EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
@@ -1031,10 +1067,14 @@ TEST_P(ReturningAfterARefusalRoadTest, TheRightTargetTakenAfterARefusalIsSaidNot
         EXPECT_FALSE(dialogOpen(window, QStringLiteral("troubleshootingDialog")));
         ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
     } else {
-        ASSERT_NO_FATAL_FAILURE(passTime(takenAt + LinkSupervision::kNoResponseMs - clock->clock().nowMs()));
+        // Silent 40 s since its connect: said not to answer as it is taken.
         ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); })) << log();
+        EXPECT_LE(clock->clock().nowMs() - takenAt, kConnectAllowanceMs);
+        own.sendShot(1.0, -2.0);
         ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << "the shot of a target that never says which it is\n"
                                                                              << log();
+        EXPECT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("troubleshootingDialog")); }))
+            << "the dialog stays over the score";
         EXPECT_TRUE(link.isConnected());
     }
 }

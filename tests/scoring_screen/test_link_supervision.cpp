@@ -363,7 +363,8 @@ TEST_F(LinkSupervisionInProcessTest, ARefusedTargetIsAskedAboutOnceAndProbedEver
 
 // What the next probe finds at a refused target's address ends the wait: another target is taken
 // (and, once taken there, is taken at once after a drop), a target that never sends an ECHO reply
-// is taken after 10 s, and an address where nothing listens hands over to recovery.
+// is taken once it is taken to send none (40 s), and said at once not to answer, and an address
+// where nothing listens hands over to recovery.
 TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhatTheNextProbeFindsThere)
 {
     enum class Found { rightTarget, silentTarget, nothing };
@@ -405,13 +406,14 @@ TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhat
             break;
         case Found::silentTarget:
             ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->isConnected(); }));
-            advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs - 1);
-            EXPECT_FALSE(link.isConnected()) << "held until the target has said who it is";
+            advanceAfterWork(clock.clock(), LinkIdentification::kUnansweredMs - 1);
+            EXPECT_FALSE(link.isConnected()) << "held while the target may still say who it is";
             advanceAfterWork(clock.clock(), 1);
             EXPECT_TRUE(link.isConnected());
             EXPECT_FALSE(refusals.isWaiting());
             EXPECT_FALSE(link.responseCheck()->hasReceivedResponse());
-            advanceAfterWork(clock.clock(), LinkSupervision::kNoResponseMs);
+            // 40 s after its connect, as any target's, while the link still holds (it is lost
+            // after 80 s of silence).
             EXPECT_TRUE(link.responseCheck()->troubleshootingVisible()) << "a target that says nothing is said not to answer";
             break;
         case Found::nothing:
@@ -508,29 +510,35 @@ TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
     }
 }
 
-// The hold of a link at a refused target's address: it ends once, kIdentityWaitMs after the link
-// came up, when the target sends no ECHO reply; the target's identification, or the end of the
-// link, ends it sooner, and nothing follows at 10 s.
-TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressEndsOnce)
+// The hold of a link at a refused target's address lasts as long as the target's identification:
+// it ends once, at another target's reply (taken), at the refused target's reply however late
+// (let go, never shown connected, the wait at the address unchanged), at the link's end, or, for a
+// target without a reply, kUnansweredMs after the link came up (taken), and nothing follows later.
+TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressLastsAsLongAsTheIdentification)
 {
-    enum class End { waitOver, identification, linkEnd };
-    const std::pair<const char *, End> cases[] = {
-        {"no reply in time", End::waitOver}, {"another target's reply", End::identification}, {"the link ends", End::linkEnd}};
+    enum class End { unanswered, identification, lateRefusal, linkEnd };
+    const std::pair<const char *, End> cases[] = {{"no reply at all", End::unanswered},
+                                                  {"another target's reply", End::identification},
+                                                  {"the refused target's reply, 12 s late", End::lateRefusal},
+                                                  {"the link ends", End::linkEnd}};
     for (const auto &[name, end] : cases) {
         SCOPED_TRACE(name);
         answerEcho(network.listen(kDefaultAddress, 10901), kWrongEcho);
         HomeScreenState &s = make(network, configFor(MatchMode::match60, EventType::sportsPistol25m));
         LinkSupervision &link = *s.linkSupervision();
-        ASSERT_TRUE(waitUntil([&] { return link.refusedTargets()->isWaiting() && !link.connectionHandler()->isConnected(); }));
+        RefusedTargets &refusals = *link.refusedTargets();
+        ASSERT_TRUE(waitUntil([&] { return refusals.isWaiting() && !link.connectionHandler()->isConnected(); }));
         network.stopListening(kDefaultAddress, 10901);
         InProcessTarget &next = network.listen(kDefaultAddress, 10901);
         QSignalSpy taken(link.identification(), &LinkIdentification::takeLink);
+        QSignalSpy shown(&link, &LinkSupervision::isConnectedChanged);
+        QSignalSpy waitChanged(&refusals, &RefusedTargets::waitingChanged);
         advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
         ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->isConnected(); }));
         ASSERT_TRUE(link.identification()->holdsLink());
         switch (end) {
-        case End::waitOver:
-            advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs - 1);
+        case End::unanswered:
+            advanceAfterWork(clock.clock(), LinkIdentification::kUnansweredMs - 1);
             EXPECT_EQ(taken.size(), 0);
             advanceAfterWork(clock.clock(), 1);
             break;
@@ -538,15 +546,36 @@ TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressEndsOnce)
             next.send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 3"})"));
             ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
             break;
+        case End::lateRefusal:
+            advanceAfterWork(clock.clock(), 12000);
+            EXPECT_TRUE(link.identification()->holdsLink());
+            next.send(kWrongEcho);
+            ASSERT_TRUE(waitUntil([&] { return !link.connectionHandler()->isConnected(); }));
+            EXPECT_FALSE(link.identification()->holdsLink());
+            EXPECT_TRUE(logged(">> Not reconnecting to Lane 1: it cannot run this session's event"));
+            break;
         case End::linkEnd:
             network.stopListening(kDefaultAddress, 10901); // and the link's own reconnection finds nothing
             ASSERT_TRUE(waitUntil([&] { return !link.identification()->holdsLink(); }));
             break;
         }
-        EXPECT_EQ(taken.size(), end == End::linkEnd ? 0 : 1);
-        EXPECT_EQ(link.isConnected(), end != End::linkEnd);
-        advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs);
-        EXPECT_EQ(taken.size(), end == End::linkEnd ? 0 : 1) << "once";
+        const bool takes = end == End::unanswered || end == End::identification;
+        EXPECT_EQ(taken.size(), takes ? 1 : 0);
+        EXPECT_EQ(link.isConnected(), takes);
+        EXPECT_EQ(shown.size(), takes ? 1 : 0) << "shown connected once, or never";
+        EXPECT_EQ(refusals.isWaiting(), !takes);
+        if (end == End::lateRefusal) {
+            EXPECT_EQ(waitChanged.size(), 0) << "the wait for the same target goes on as it was";
+        }
+        // Past any moment the hold could have ended at (after a let-go the target has gone, so the
+        // next probe meets no new link).
+        if (!takes)
+            network.stopListening(kDefaultAddress, 10901);
+        advanceAfterWork(clock.clock(), LinkIdentification::kUnansweredMs);
+        EXPECT_EQ(taken.size(), takes ? 1 : 0) << "once";
+        if (!takes) {
+            EXPECT_EQ(shown.size(), 0) << "never shown connected";
+        }
         state.reset();
         network.stopListening(kDefaultAddress, 10901);
     }
@@ -555,8 +584,8 @@ TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressEndsOnce)
 // A target that fires as soon as the link is up, before its ECHO reply, in a 10 m air rifle match:
 // the shot waits for the target's identification, however late that comes. A target that can run
 // the event has it filed on its reply; one that cannot has it dropped with a log line, on the
-// first connection and at the probe of the wait that follows, also when its reply comes after the
-// screen has taken the probe's link as it is (10 s); a target that never replies has it filed
+// first connection and at the probe of the wait that follows, where the screen holds the link
+// until the reply and never shows it connected; a target that never replies has it filed
 // kUnansweredMs after its link came up.
 TEST_F(LinkSupervisionInProcessTest, AShotBeforeTheEchoReplyWaitsForTheTargetsIdentification)
 {
@@ -609,11 +638,10 @@ TEST_F(LinkSupervisionInProcessTest, AShotBeforeTheEchoReplyWaitsForTheTargetsId
         if (c.replyDelayMs > 0 || c.reply.isEmpty()) {
             ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.identification()->shotGate()->waitingCount() == 1; }))
                 << log();
-            // The identification is still open: its shot waits past the screen's 10 s, and past any
-            // wait but the one for a target that has no reply at all.
+            // The identification is still open: its shot waits, however late the reply, and until a
+            // target that has no reply at all is taken to send none.
             const int waitFor = c.reply.isEmpty() ? LinkIdentification::kUnansweredMs : c.replyDelayMs;
-            advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs);
-            advanceAfterWork(clock.clock(), waitFor - LinkIdentification::kIdentityWaitMs - 1);
+            advanceAfterWork(clock.clock(), waitFor - 1);
             EXPECT_EQ(shotsFiled(book), 0) << "held while the target may still say which it is";
             EXPECT_EQ(drops(), 0);
             advanceAfterWork(clock.clock(), 1);
@@ -623,17 +651,19 @@ TEST_F(LinkSupervisionInProcessTest, AShotBeforeTheEchoReplyWaitsForTheTargetsId
             EXPECT_EQ(drops(), 0);
         } else {
             ASSERT_TRUE(waitUntil([&] { return drops() == 1 && link.refusedTargets()->isWaiting(); })) << log();
-            // The probe of the wait: at a late reply the screen takes the link as it is at 10 s, and
-            // the shot still waits for the reply that refuses the target.
+            // The probe of the wait: the screen holds the link until the reply that refuses the
+            // target, and the shot waits with it.
+            QSignalSpy shown(&link, &LinkSupervision::isConnectedChanged);
             advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
             ASSERT_TRUE(waitUntil([&] { return connections.size() == 2; }));
             if (c.replyDelayMs > 0) {
-                advanceAfterWork(clock.clock(), LinkIdentification::kIdentityWaitMs);
-                EXPECT_TRUE(link.isConnected()) << "taken as it is";
+                advanceAfterWork(clock.clock(), c.replyDelayMs - 1);
+                EXPECT_TRUE(link.identification()->holdsLink()) << log();
                 EXPECT_EQ(shotsFiled(book), 0);
-                advanceAfterWork(clock.clock(), c.replyDelayMs - LinkIdentification::kIdentityWaitMs);
+                advanceAfterWork(clock.clock(), 1);
             }
             ASSERT_TRUE(waitUntil([&] { return drops() == 2 && !link.connectionHandler()->isConnected(); })) << log();
+            EXPECT_EQ(shown.size(), 0) << "the probe's link is never shown connected";
             EXPECT_EQ(shotsFiled(book), 0);
             EXPECT_EQ(book.shotsRemaining(), 40);
         }
