@@ -132,9 +132,12 @@ void ShotDetailsModel::setShots(const QList<Shot> &shots)
     // The rows both lists hold change in place (a row's spread depends on the shots before it, so
     // every row from the first changed shot on), the rest are inserted or removed at the end: a
     // new shot inserts one row, a new series removes the old rows, and the view keeps its rows.
+    // Read through a const list: the non-const operator[] would copy the whole list it shares
+    // with the series book and the views.
+    const QList<Shot> &held = m_shots;
     qsizetype same = 0;
     const qsizetype common = std::min(old, shots.size());
-    while (same < common && sameShot(shots[same], m_shots[same]))
+    while (same < common && sameShot(shots[same], held[same]))
         ++same;
     // The outline kept is that of every shot measured so far: it serves when all of them stay.
     const bool cornersKept = same == m_spreads.size();
