@@ -195,7 +195,6 @@ Item {
                 maximumLength: 64
                 color: Colors.white
                 font.pixelSize: Responsive.bodySize
-                placeholderTextColor: Colors.grey500
                 onAccepted: renameSave.clicked()
             }
             Label {
