@@ -14,7 +14,7 @@ Row {
     // In competition mode the buttons stay but change nothing.
     property bool controlsEnabled: true
     // The width the clock may take.
-    property real room: Number.POSITIVE_INFINITY
+    property real room: Infinity
 
     signal resetRequested()
 
