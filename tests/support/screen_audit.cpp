@@ -338,9 +338,12 @@ QStringList Scene::elided(const std::function<bool(const QQuickItem *)> &allowed
             found.append(describe(s.item) + QStringLiteral(" is cut"));
             continue;
         }
-        // Laid out narrower than its lines, or lower by half a line or more, without an ellipsis:
-        // what does not fit is drawn over its neighbours, or cut off by a view that clips. (A box
-        // a few pixels lower than its line only loses the line's leading.)
+        // Laid out narrower than its lines, or lower by half a line or more, without an ellipsis,
+        // and what does not fit cut off: by the text's own clip, by an item that clips between it
+        // and the nearest view that scrolls (a card in a list), or, outside any such view, by the
+        // window's edge. The view's own edge does not count: scrolling brings the rest back.
+        // (A box a few pixels lower than its line only loses the line's leading; what it draws
+        // over its neighbours is an overlap.)
         if (!s.item->inherits("QQuickText"))
             continue;
         const QRectF own = sceneBox(s.item);
@@ -348,8 +351,18 @@ QStringList Scene::elided(const std::function<bool(const QQuickItem *)> &allowed
         const double line = glyphs.height() / std::max(1, s.item->property("lineCount").toInt());
         const double wider = std::max(0.0, own.left() - glyphs.left()) + std::max(0.0, glyphs.right() - own.right());
         const double higher = std::max(0.0, own.top() - glyphs.top()) + std::max(0.0, glyphs.bottom() - own.bottom());
-        if (wider > 1 || higher >= line / 2)
-            found.append(describe(s.item) + QStringLiteral(" is drawn past its box (%1x%2 in %3x%4)")
+        QRectF kept = s.item->clip() ? glyphs & own : glyphs;
+        bool scrolls = false;
+        for (const QQuickItem *up = s.item->parentItem(); up && !scrolls; up = up->parentItem()) {
+            scrolls = up->inherits("QQuickFlickable");
+            if (up->clip() && !scrolls)
+                kept &= sceneBox(up);
+        }
+        if (!scrolls)
+            kept &= m_windowBox;
+        const bool clippedAway = kept.width() < glyphs.width() - 1 || kept.height() < glyphs.height() - line / 2;
+        if ((wider > 1 || higher >= line / 2) && clippedAway)
+            found.append(describe(s.item) + QStringLiteral(" is cut: drawn past its box (%1x%2 in %3x%4)")
                                                 .arg(glyphs.width(), 0, 'f', 0)
                                                 .arg(glyphs.height(), 0, 'f', 0)
                                                 .arg(s.item->width(), 0, 'f', 0)

@@ -5,8 +5,8 @@
 //   control's own badge on a backdrop of its own);
 // - something drawn over a page or cover that hides the screen beneath it (a full-window fill),
 //   when it belongs neither to that page nor to the popup layer;
-// - a text cut with an ellipsis or a line limit, or drawn past its own box, or past any card or
-//   control round it;
+// - a text cut with an ellipsis or a line limit, or drawn past its own box and clipped there, or
+//   past any card or control round it;
 // - a tooltip still shown while its control has neither the pointer nor the keyboard focus;
 // - a control that has the keyboard's focus without the focus ring round it (a text field too: its
 //   caret and underline hardly show it);
@@ -56,8 +56,9 @@ public:
     QStringList overlaps() const;
     QStringList drawnOverCovers() const { return m_overCovers; }
     // Texts cut with an ellipsis or by a line limit (their `truncated` flag), and texts laid out
-    // narrower than their lines (by more than a pixel) or lower (by half a line), which draw past
-    // their own box.
+    // narrower than their lines (by more than a pixel) or lower (by half a line) and cut there: by
+    // their own clip, by an item that clips inside the nearest scrolling view, or outside any such
+    // view by the window's edge (a scrolling view's own edge moves as it scrolls).
     // `allowed` names the texts whose design cuts them (one line on a phone, say).
     QStringList elided(const std::function<bool(const QQuickItem *)> &allowed = {}) const;
     QStringList strayToolTips() const;
