@@ -177,6 +177,11 @@ private slots:
     // holds it.
     void markFocus()
     {
+        // Inked again as the focus moves: the dialog gives its buttons' labels the style's accent
+        // again as its state changes (the accept button once a file is chosen), which read under
+        // AA on the focused button's ground.
+        if (m_implementation)
+            inkDialogButtons(m_implementation);
         if (!m_ring)
             return;
         QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;

@@ -11,11 +11,10 @@
 #include "players/player_directory.h"
 #include "players/player_photos.h"
 
-#include <QVariantMap>
 
 AddPlayerState::AddPlayerState(PlayerDirectory &directory, Clock &clock, ImagePicker &imagePicker, QObject *parent)
     : QObject(parent), m_directory(directory), m_clock(clock), m_errors(new AddPlayerErrors(this)),
-      m_photoPicker(new PhotoPickerState(imagePicker, clock, this))
+      m_furtherEvents(new FurtherEventsChoice(this)), m_photoPicker(new PhotoPickerState(imagePicker, clock, this))
 {
     replaceDob();
     for (auto changed : {&AddPlayerState::nameChanged, &AddPlayerState::mobileChanged, &AddPlayerState::emailChanged,
@@ -62,8 +61,8 @@ void AddPlayerState::setSelectedEvent(int event)
     if (event < 0 || event >= int(events.size()) || events[event] == m_selectedEvent)
         return;
     m_selectedEvent = events[event];
+    m_furtherEvents->setMainEvent(m_selectedEvent);
     emit selectedEventChanged();
-    emit additionalEventsChanged();
 }
 
 QStringList AddPlayerState::eventNames() const
@@ -72,57 +71,6 @@ QStringList AddPlayerState::eventNames() const
     for (EventType event : allEventTypes())
         names << displayName(event);
     return names;
-}
-
-QVariantList AddPlayerState::additionalEvents() const
-{
-    QVariantList rows;
-    const auto &events = allEventTypes();
-    for (int i = 0; i < int(events.size()); ++i) {
-        if (events[i] == m_selectedEvent)
-            continue;
-        rows.append(QVariantMap{{QStringLiteral("event"), i},
-                                {QStringLiteral("name"), displayName(events[i])},
-                                {QStringLiteral("checked"), m_additional.contains(events[i])}});
-    }
-    return rows;
-}
-
-QVariantList AddPlayerState::additionalEventChoices() const
-{
-    QVariantList rows;
-    for (const QVariant &row : additionalEvents()) {
-        QVariantMap choice = row.toMap();
-        choice.remove(QStringLiteral("checked"));
-        rows.append(choice);
-    }
-    return rows;
-}
-
-QVariantList AddPlayerState::tickedAdditionalEvents() const
-{
-    QVariantList ticked;
-    const auto &events = allEventTypes();
-    for (int i = 0; i < int(events.size()); ++i) {
-        if (events[i] != m_selectedEvent && m_additional.contains(events[i]))
-            ticked.append(i);
-    }
-    return ticked;
-}
-
-void AddPlayerState::setAdditionalEvent(int event, bool checked)
-{
-    const auto &events = allEventTypes();
-    if (event < 0 || event >= int(events.size()))
-        return;
-    const EventType type = events[event];
-    if (checked == m_additional.contains(type))
-        return;
-    if (checked)
-        m_additional.append(type);
-    else
-        m_additional.removeAll(type);
-    emit additionalEventsChanged();
 }
 
 QString AddPlayerState::photoSource() const
@@ -171,18 +119,19 @@ AddPlayerState::FieldErrors AddPlayerState::checkFields(const QString &name, con
     return errors;
 }
 
-QString AddPlayerState::checkDobAndPin(const std::optional<QDate> &dob, const QString &trimmedPin)
+AddPlayerState::Refusal AddPlayerState::checkDobAndPin(const std::optional<QDate> &dob, const QString &trimmedPin)
 {
+    const QString pin = QStringLiteral("pin");
     if (!dob)
-        return QStringLiteral("Please select a date of birth");
+        return {QStringLiteral("dob"), QStringLiteral("Please select a date of birth")};
     if (trimmedPin.isEmpty())
-        return QStringLiteral("PIN is required for all players");
+        return {pin, QStringLiteral("PIN is required for all players")};
     if (trimmedPin.size() < 4)
-        return QStringLiteral("PIN must be at least 4 characters");
+        return {pin, QStringLiteral("PIN must be at least 4 characters")};
     // Only a four-digit PIN is kept as a hash and can ever be checked; anything else would lock
     // the player out for good.
     if (!PinHasher::isFourDigitPin(trimmedPin))
-        return QStringLiteral("PIN must be 4 digits");
+        return {pin, QStringLiteral("PIN must be 4 digits")};
     return {};
 }
 
@@ -204,15 +153,9 @@ void AddPlayerState::openDialog()
     m_errors->set({});
     setPhotoPath(std::nullopt);
     replaceDob();
-    m_additional.clear();
-    m_additionalEventsOpen = false;
-    emit additionalEventsOpenChanged();
+    m_furtherEvents->reset();
     setIsMale(true);
-    if (m_selectedEvent != EventType::airPistol10m) {
-        m_selectedEvent = EventType::airPistol10m;
-        emit selectedEventChanged();
-    }
-    emit additionalEventsChanged();
+    setSelectedEvent(int(EventType::airPistol10m));
     if (!m_open) {
         m_open = true;
         emit openChanged();
@@ -241,9 +184,7 @@ Player AddPlayerState::buildPlayer() const
     main.addedAt = now;
     main.lastUsedAt = now;
     events.append(main);
-    for (EventType type : m_additional) {
-        if (type == m_selectedEvent)
-            continue;
+    for (EventType type : m_furtherEvents->tickedEvents()) {
         PlayerEvent further;
         further.eventType = type;
         further.addedAt = now;
@@ -276,9 +217,9 @@ void AddPlayerState::submit()
         emit fieldsRefused(errors.firstField());
         return;
     }
-    const QString problem = checkDobAndPin(m_dob->selectedDate(), m_pin.trimmed());
-    if (!problem.isEmpty()) {
-        emit notice(problem, true);
+    if (const Refusal refused = checkDobAndPin(m_dob->selectedDate(), m_pin.trimmed()); !refused.field.isEmpty()) {
+        emit notice(refused.notice, true);
+        emit fieldsRefused(refused.field);
         return;
     }
     const Player player = buildPlayer();
@@ -288,7 +229,7 @@ void AddPlayerState::submit()
     qCInfo(lcPlayers).noquote() << QStringLiteral("- PIN: Set (%1 characters)").arg(player.pin.size());
     qCInfo(lcPlayers).noquote() << QStringLiteral("- Photo: ") + player.photoPath.value_or(QStringLiteral("No photo"));
     qCInfo(lcPlayers).noquote() << QStringLiteral("- Primary Event: ") + displayName(m_selectedEvent);
-    qCInfo(lcPlayers).noquote() << QStringLiteral("- Additional Events: %1").arg(m_additional.size());
+    qCInfo(lcPlayers).noquote() << QStringLiteral("- Additional Events: %1").arg(m_furtherEvents->tickedEvents().size());
     setBusy(true);
     GuardedZone::spawn(write(this, m_shown, player));
 }

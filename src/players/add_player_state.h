@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "players/add_player_errors.h"
 #include "players/dob_picker_state.h"
+#include "players/further_events_choice.h"
 #include "players/photo_picker_state.h"
 
 #include <QCoroTask>
@@ -23,8 +24,9 @@ struct Player;
 
 // The add-player dialog: its inputs, their checks, and the one write of the new player with its
 // event rows. Every opening starts from empty fields, "Male", "10m Air Pistol", no photo, no date
-// of birth and no further events. "Add Player" is refused while a write runs, so a second press
-// never makes a second player; a failed write keeps the dialog open with everything entered.
+// of birth and no further events (those are `furtherEvents`' own). "Add Player" is refused while a
+// write runs, so a second press never makes a second player; a failed write keeps the dialog open
+// with everything entered.
 class AddPlayerState : public QObject
 {
     Q_OBJECT
@@ -45,13 +47,8 @@ class AddPlayerState : public QObject
     Q_PROPERTY(bool isMale READ isMale WRITE setIsMale NOTIFY isMaleChanged)
     Q_PROPERTY(int selectedEvent READ selectedEvent WRITE setSelectedEvent NOTIFY selectedEventChanged)
     Q_PROPERTY(QStringList eventNames READ eventNames CONSTANT)
-    // The further events offered: {event, name, checked}, the main event left out.
-    Q_PROPERTY(QVariantList additionalEvents READ additionalEvents NOTIFY additionalEventsChanged)
-    // The same offer as {event, name} alone, which a tick leaves as it is (a list of check boxes
-    // made from it keeps its boxes, and the keyboard's focus in them), and the events ticked.
-    Q_PROPERTY(QVariantList additionalEventChoices READ additionalEventChoices NOTIFY selectedEventChanged)
-    Q_PROPERTY(QVariantList tickedAdditionalEvents READ tickedAdditionalEvents NOTIFY additionalEventsChanged)
-    Q_PROPERTY(bool additionalEventsOpen MEMBER m_additionalEventsOpen NOTIFY additionalEventsOpenChanged)
+    // "Add more events (optional)": the events offered beside the main one, and those ticked.
+    Q_PROPERTY(FurtherEventsChoice *furtherEvents READ furtherEvents CONSTANT)
     Q_PROPERTY(QString photoSource READ photoSource NOTIFY photoSourceChanged)
     Q_PROPERTY(DobPickerState *dob READ dob NOTIFY dobChanged)
     Q_PROPERTY(PhotoPickerState *photoPicker READ photoPicker CONSTANT)
@@ -71,22 +68,19 @@ public:
     int selectedEvent() const { return int(m_selectedEvent); }
     void setSelectedEvent(int event);
     QStringList eventNames() const;
-    QVariantList additionalEvents() const;
-    QVariantList additionalEventChoices() const;
-    QVariantList tickedAdditionalEvents() const;
+    FurtherEventsChoice *furtherEvents() const { return m_furtherEvents; }
     QString photoSource() const;
     std::optional<QString> photoPath() const { return m_photoPath; }
     DobPickerState *dob() const { return m_dob; }
     PhotoPickerState *photoPicker() const { return m_photoPicker; }
-    QList<EventType> tickedEvents() const { return m_additional; }
 
     // Resets the form and opens the dialog.
     Q_INVOKABLE void openDialog();
     // "Cancel", Escape or a tap outside: closes and writes nothing.
     Q_INVOKABLE void cancel();
-    Q_INVOKABLE void setAdditionalEvent(int event, bool checked);
-    // "Add Player": checks the form, then writes the player. A refused check names the first
-    // field in error (`fieldsRefused`), which the dialog brings into view with the keyboard on it.
+    // "Add Player": checks the form, then writes the player. A refused check names the field in
+    // error (`fieldsRefused`: the first of the text fields, else the date of birth or the PIN,
+    // whose refusal a notice tells), which the dialog brings into view with the keyboard in it.
     // A text under a field goes as soon as the field passes its check; none comes while typing.
     Q_INVOKABLE void submit();
 
@@ -94,8 +88,15 @@ public:
     using FieldErrors = AddPlayerErrors::Texts;
     static FieldErrors checkFields(const QString &name, const QString &mobile, const QString &email,
                                    const QString &club, const QString &state, const QString &country);
-    // The notice that stops an add for its date of birth and PIN, or empty when they pass.
-    static QString checkDobAndPin(const std::optional<QDate> &dob, const QString &trimmedPin);
+    // What stops an add for its date of birth and PIN: the field ("dob" or "pin") and the notice
+    // that says why, both empty when they pass.
+    struct Refusal
+    {
+        QString field;
+        QString notice;
+        bool operator==(const Refusal &) const = default;
+    };
+    static Refusal checkDobAndPin(const std::optional<QDate> &dob, const QString &trimmedPin);
 
 signals:
     void openChanged();
@@ -109,12 +110,11 @@ signals:
     void countryChanged();
     void isMaleChanged();
     void selectedEventChanged();
-    void additionalEventsChanged();
-    void additionalEventsOpenChanged();
     void photoSourceChanged();
     void dobChanged();
     void notice(const QString &text, bool isError);
-    // "Add Player" found the fields in error; `firstField` as AddPlayerErrors::Texts::firstField.
+    // "Add Player" found a field in error: a text field as AddPlayerErrors::Texts::firstField
+    // names it, or "dob" or "pin".
     void fieldsRefused(const QString &firstField);
     // A player was written; the list reloads.
     void playerAdded(const QString &id);
@@ -135,8 +135,7 @@ private:
     AddPlayerErrors *m_errors = nullptr;
     bool m_isMale = true;
     EventType m_selectedEvent = EventType::airPistol10m;
-    QList<EventType> m_additional; // in the order ticked
-    bool m_additionalEventsOpen = false;
+    FurtherEventsChoice *m_furtherEvents = nullptr;
     std::optional<QString> m_photoPath;
     DobPickerState *m_dob = nullptr;
     PhotoPickerState *m_photoPicker = nullptr;

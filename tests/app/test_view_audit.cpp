@@ -2,12 +2,14 @@
 // QML sources on each run (view_catalogue): every one is opened by a row of the table below, or is
 // named in `kNotOpened` with the reason, else the audit fails, so a new view cannot be forgotten.
 //
-// Each row opens its views with representative data, by the keyboard where the road to them is the
-// keyboard's, and audits them in both themes at a phone's, a desktop's and a TV's size: no text
-// under WCAG AA, none cut or running out of its box, every control that takes a click reached by
-// Tab with a visible mark (screen_audit). A row whose popup is opened from a control then answers
-// it by the keyboard (Escape; Return where its default button is harmless) and checks that the
-// focus comes back visibly to that control.
+// Each row opens its views with representative data (the worst case where data varies: a long
+// target name), by the keyboard where the road to them is the keyboard's, and audits them in both
+// themes at a phone's, a small laptop's, a desktop's and a TV's size: no text under WCAG AA, on its
+// real ground and in each control's focused look, none cut or running out of its box, nothing
+// drawn over another, every control that takes a click reached by Tab with a visible mark
+// (screen_audit). A row whose popup is opened from a control then answers it by the keyboard
+// (Escape; Return where its default button is harmless) and checks that the focus comes back
+// visibly to that control.
 
 #include "../analysis/focus_fixtures.h"
 #include "../review/review_fixtures.h"
@@ -65,6 +67,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -161,6 +164,10 @@ enum class Screen {
     ProfileFromSelector,
     CalibrationShooting,
     AddPlayerRefused,
+    CalibrationMarking,
+    CalibrationReview,
+    DropdownWifi,
+    TXFinalsPreview,
 };
 
 struct Row
@@ -321,6 +328,14 @@ const Row kRows[] = {
     {"CalibrationShooting", Screen::CalibrationShooting, "CalibrationWizardScreen"},
     // "Add Player" refused with fields in error: the first of them in view, with the keyboard.
     {"AddPlayerRefused", Screen::AddPlayerRefused, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
+    // The calibration's third step, the first of the five holes still to mark.
+    {"CalibrationMarking", Screen::CalibrationMarking, "CalibrationWizardScreen"},
+    // Its fourth, the corrections the five marks give.
+    {"CalibrationReview", Screen::CalibrationReview, "CalibrationWizardScreen"},
+    // The connection dropdown's WiFi set-up unfolded, its fields empty: their hints show.
+    {"ConnectionDropdownWifi", Screen::DropdownWifi, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
+    // VO Doridu's finalists of the first final, on ENTER FINALS.
+    {"TXFinalsPreview", Screen::TXFinalsPreview, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -439,6 +454,9 @@ const std::map<QString, const char *> kPopupsNotOpened = {
 // The rows whose views still hold texts that only the mouse brings into view, each with what is
 // left out of the keyboard's reach: their other findings are judged, this one not yet.
 const std::map<QString, const char *> kKeyboardReachToMend = {
+    {QStringLiteral("ThreePositionsStartMatch"),
+     "at 1024x640 with the bars hidden, the position panel, the shot card and Start Match leave the series grid one card's height: "
+     "its later series scroll into view by the mouse alone"},
 };
 
 // The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
@@ -451,7 +469,7 @@ QStringList rowViews(const Row &row)
     return QString::fromLatin1(row.views).split(u' ', Qt::SkipEmptyParts);
 }
 
-const QList<QSize> kSizes = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+const QList<QSize> kSizes = {QSize(400, 800), QSize(1024, 640), QSize(1280, 800), QSize(1920, 1080)};
 
 // ---- Every view found is opened or named ----
 
@@ -647,13 +665,18 @@ protected:
         ASSERT_TRUE(atRest(window));
     }
 
+    // The name of the fake target the scoring screen connects to: a long lane name, which the
+    // status box shows whole (scaled down where its room is short) beside the network mode's tag.
+    static constexpr const char *kTargetName = "Lane 9 Main Range";
+
     // The scoring screen of a practice, connected to the fake target.
     void listenAsTarget()
     {
         target = std::make_unique<FakeTarget>();
         ASSERT_TRUE(target->listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
             << "run inside scripts/netns-run.sh";
-        target->answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1","TX_VERSION":109)"), QByteArrayLiteral("Lane 1"));
+        const QByteArray name(kTargetName);
+        target->answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":")") + name + QByteArrayLiteral(R"(","TX_VERSION":109)"), name);
     }
 
     void toScoring(bool withRelease = false)
@@ -708,7 +731,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
         ASSERT_NO_FATAL_FAILURE(toScoring());
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("targetStatusText")) != nullptr
-                                           && findShown(window, QStringLiteral("targetStatusText"))->property("text").toString() == QStringLiteral("Lane 1"); }));
+                                           && findShown(window, QStringLiteral("targetStatusText"))->property("text").toString() == QLatin1String(kTargetName); }));
         timeLapse.stop();
     }
 
@@ -1309,24 +1332,8 @@ protected:
                 ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("preparationStep")) == nullptr; }));
             }
             if (row.popup && QLatin1String(row.popup) == QLatin1String("confirmMarkingsDialog")) {
-                // Five calibration shots, each hole marked where the picture's cross stands.
-                for (int i = 0; i < 5; ++i) {
-                    const QPointF p = FakeShotSeries::matchShot(i);
-                    target->sendShot(p.x(), p.y());
-                }
-                ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("nextMarkHolesButton")); return b && b->isEnabled(); }));
-                ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("nextMarkHolesButton")));
-                for (int i = 0; i < 5; ++i) {
-                    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("markingTarget")) != nullptr; }));
-                    ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("markingTarget")));
-                    if (i < 4) {
-                        ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("nextShotButton")); return b && b->isEnabled(); })) << i;
-                        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("nextShotButton")));
-                    }
-                }
-                ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QString::fromLatin1(row.opener)); return b && b->isEnabled(); }));
-                ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
-                return waitForFocusIn(QString::fromLatin1(row.popup));
+                ASSERT_NO_FATAL_FAILURE(toMarking());
+                return toConfirmMarkings();
             }
             if (!row.popup) {
                 // The link lost while the calibration shots are awaited.
@@ -1417,6 +1424,32 @@ protected:
             return;
         case Screen::AddPlayerRefused:
             return refuseAddPlayer();
+        case Screen::CalibrationMarking:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::CalibrationWizard));
+            ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("startCalibrationButton")); return b && b->isEnabled(); }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("startCalibrationButton")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("preparationStep")) == nullptr; }));
+            return toMarking();
+        case Screen::CalibrationReview:
+            // "Calculate" in the markings' question.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::CalibrationMarking));
+            ASSERT_NO_FATAL_FAILURE(toConfirmMarkings());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("calculateButton")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("reviewPanel")) != nullptr && !dialogOpen(window, QStringLiteral("confirmMarkingsDialog")); }));
+            return;
+        case Screen::DropdownWifi:
+            // "Configure WiFi (STA)" by Return: the router's name and password, empty.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(row.popup)));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("dropdownWifi")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("wifiSsid")) != nullptr; }));
+            return;
+        case Screen::TXFinalsPreview:
+            // The preview opens on ENTER FINALS.
+            ASSERT_NO_FATAL_FAILURE(toFinalistPreview());
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("enterFinalsButton")); }));
+            return;
         case Screen::ExportFolder: {
             // Select Multiple, Select All and Export Selected by the keyboard (each player's PIN
             // where the export asks for it): the folder chooser opens modal, with the keyboard in
@@ -1732,6 +1765,36 @@ protected:
         }
     }
 
+    // On the calibration's shooting step: five calibration shots from the target, and "Next: Mark
+    // Holes" by the keyboard; the marking step shows the first shot, not yet marked.
+    void toMarking()
+    {
+        for (int i = 0; i < 5; ++i) {
+            const QPointF p = FakeShotSeries::matchShot(i);
+            target->sendShot(p.x(), p.y());
+        }
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("nextMarkHolesButton")); return b && b->isEnabled(); }));
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("nextMarkHolesButton")));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("markingTarget")) != nullptr; }));
+    }
+
+    // On the marking step: each hole marked by the keyboard where the picture's cross stands, and
+    // "Confirm Markings" asks, with the keyboard in its question.
+    void toConfirmMarkings()
+    {
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("markingTarget")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("markingTarget")));
+            if (i < 4) {
+                ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("nextShotButton")); return b && b->isEnabled(); })) << i;
+                ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("nextShotButton")));
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("confirmMarkingsButton")); return b && b->isEnabled(); }));
+        ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("confirmMarkingsButton"), QStringLiteral("confirmMarkingsDialog"), Qt::Key_Return));
+        ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("confirmMarkingsDialog")));
+    }
+
     // An operator's code dialog, open now, answered: a first visit sets the code, twice, before it
     // is asked.
     void enterOperatorCode(const QString &dialog, const QString &code)
@@ -1798,8 +1861,9 @@ protected:
     QStringList auditAsShown(const QString &where)
     {
         const screen_audit::Scene scene(window);
-        // A disabled control's text may be dim: WCAG exempts what cannot be used.
-        QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
+        // A disabled control's text may be dim: WCAG exempts what cannot be used. Items drawn over
+        // each other or over a cover, texts cut or past their boxes, tips left behind.
+        QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.layoutFaults() + scene.runPastTheirCards();
         // A notice or a tip over the focused control as the view stands (the walk asks at each stop).
         faults += screen_audit::focusCoveredBy(window) + screen_audit::focusRingFaults(window);
         // Every text in view or brought there by keys (the views scrolled back as they stood).
@@ -1830,35 +1894,90 @@ protected:
         return faults;
     }
 
-    // "Add Player" with a name alone, in a phone's window where the fields in error stand below
-    // the dialog's fold: the first of them (the mobile number) comes into view with the text
-    // under it and the keyboard in it, ringed; a number typed there takes its text away at once.
+    // "Add Player" pressed in a phone's window, where the dialog's lower fields stand below its
+    // fold, on a form mended one refusal after the other: each time the field in error comes into
+    // view with the keyboard in it, ringed, and its text under it or the notice that names it.
+    // A number typed into the mobile field takes its text away at once.
     void refuseAddPlayer()
     {
         ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
         window->resize(QSize(400, 800));
         ASSERT_TRUE(resized(window, QSize(400, 800)));
         ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("nameField")); }));
-        type(window, QStringLiteral("Cleo Dane"));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
-        press(window, Qt::Key_Return);
-        QQuickItem *mobile = findShown(window, QStringLiteral("mobileField"));
-        ASSERT_NE(mobile, nullptr);
-        QQuickItem *view = mobile->parentItem();
+        QQuickItem *name = findShown(window, QStringLiteral("nameField"));
+        ASSERT_NE(name, nullptr);
+        QQuickItem *view = name->parentItem();
         while (view && !view->inherits("QQuickFlickable"))
             view = view->parentItem();
         ASSERT_NE(view, nullptr);
-        const auto wholeInView = [&] {
-            const QRectF field = mobile->mapRectToScene(QRectF(0, 0, mobile->width(), mobile->height()));
-            return view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).adjusted(-1, -1, 1, 1).contains(field);
+        const auto noticeReads = [&](const QString &text) {
+            const auto labels = allNamed(window, QStringLiteral("noticeText"));
+            return std::any_of(labels.cbegin(), labels.cend(), [&](const QObject *label) {
+                return label->property("visible").toBool() && label->property("text").toString() == text;
+            });
         };
-        const auto errorShown = [&] { return findShown(window, QStringLiteral("mobileFieldError")) != nullptr; };
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("mobileField")) && errorShown() && wholeInView() && atRest(window); }))
-            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
-        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
-        type(window, QStringLiteral("0412345678"));
-        EXPECT_TRUE(waitUntil([&] { return !errorShown(); }));
-        EXPECT_NE(findShown(window, QStringLiteral("emailFieldError")), nullptr) << "the other fields' texts stay until they pass";
+        struct Refusal
+        {
+            // What the user does before pressing "Add Player" (Tab to the field and type, or a
+            // date taken from the calendar).
+            std::function<void()> mend;
+            const char *field;
+            // The field's own text under it, or the notice.
+            const char *errorItem;
+            const char *notice;
+        };
+        const auto typeInto = [&](const char *field, const char *text) {
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(field))) << field;
+            type(window, QString::fromLatin1(text));
+        };
+        const Refusal refusals[] = {
+            {[&] { typeInto("nameField", "Cleo Dane"); }, "mobileField", "mobileFieldError", nullptr},
+            {[&] {
+                 // The mobile number was typed as its text went.
+                 typeInto("emailField", "cleo@club.de");
+                 typeInto("clubField", "SV Nord");
+                 typeInto("stateField", "Hamburg");
+                 typeInto("countryField", "Germany");
+             },
+             "dobField", nullptr, "Please select a date of birth"},
+            {[&] {
+                 // The calendar's Return takes the day it opens on.
+                 ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("dobField"), QStringLiteral("dobCalendar"), Qt::Key_Return));
+                 ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("calendarGrid")); }));
+                 press(window, Qt::Key_Return);
+                 ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("dobCalendar")); }));
+                 ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("dobField")); }));
+                 typeInto("pinField", "12");
+             },
+             "pinField", nullptr, "PIN must be at least 4 characters"},
+        };
+        for (const Refusal &refusal : refusals) {
+            SCOPED_TRACE(refusal.field);
+            ASSERT_NO_FATAL_FAILURE(refusal.mend());
+            // Scrolled back to the top, so that the field has to come into view.
+            view->setProperty("contentY", 0.0);
+            ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+            press(window, Qt::Key_Return);
+            QQuickItem *field = findShown(window, QString::fromLatin1(refusal.field));
+            ASSERT_NE(field, nullptr);
+            const auto wholeInView = [&] {
+                const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+                return view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).adjusted(-1, -1, 1, 1).contains(box);
+            };
+            const auto told = [&] {
+                return refusal.errorItem ? findShown(window, QString::fromLatin1(refusal.errorItem)) != nullptr
+                                         : noticeReads(QString::fromLatin1(refusal.notice));
+            };
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QString::fromLatin1(refusal.field)) && told() && wholeInView() && atRest(window); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing")
+                << "; in view: " << wholeInView() << "; told: " << told();
+            EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            if (QLatin1String(refusal.field) == QLatin1String("mobileField")) {
+                type(window, QStringLiteral("0412345678"));
+                EXPECT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("mobileFieldError")) == nullptr; }));
+                EXPECT_NE(findShown(window, QStringLiteral("emailFieldError")), nullptr) << "the other fields' texts stay until they pass";
+            }
+        }
     }
 
     // The row's popup, open now, answered by Escape: it closes and the focus is back, visibly, on
@@ -2038,6 +2157,19 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
     }
 
+    // VO Doridu from the academy: the first tier and its first recorded final chosen by Return, the
+    // finalists' preview shown.
+    void toFinalistPreview()
+    {
+        ASSERT_NO_FATAL_FAILURE(toPlayerList());
+        ASSERT_NO_FATAL_FAILURE(openAcademy());
+        ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("moduleCard_txFinals"), QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubScreen")));
+        for (const char *card : {"tierCard_0", "competitionCard_0"}) {
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(card)) != nullptr; })) << card;
+            ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(card)));
+        }
+    }
+
     // The first recorded final of the first tier, shot through on the virtual clock: a centre shot
     // a second while a series' or a shot's time runs, the standings after each series closing
     // when their break ends, and the result screen in the scoring screen's place. Time moves with
@@ -2049,13 +2181,7 @@ protected:
         MatchFlow *flow = nullptr;
         [&] {
             ASSERT_NO_FATAL_FAILURE(listenAsTarget());
-            ASSERT_NO_FATAL_FAILURE(toPlayerList());
-            ASSERT_NO_FATAL_FAILURE(openAcademy());
-            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("moduleCard_txFinals"), QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubScreen")));
-            for (const char *card : {"tierCard_0", "competitionCard_0"}) {
-                ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(card)) != nullptr; })) << card;
-                ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(card)));
-            }
+            ASSERT_NO_FATAL_FAILURE(toFinalistPreview());
             ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("enterFinalsButton")) != nullptr; }));
             ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("enterFinalsButton")));
             ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
@@ -2386,7 +2512,7 @@ TEST_F(FocusHandedOnTest, BackFromTheSessionListAndTheAnalysisTheFocusIsOnTheirO
 }
 
 // A notice keeps clear of the control that has the focus, wherever that control stands: the
-// dialog's buttons at its foot, the list's + in the window's corner, a button of the session list.
+// field in error in a dialog, the list's + in the window's corner, a button of the session list.
 class NoticeClearOfTheFocusTest : public FocusHandedOnTest
 {
 protected:
@@ -2407,7 +2533,7 @@ protected:
     }
 };
 
-TEST_F(NoticeClearOfTheFocusTest, OnAPhoneTheNoticesOfAddingAPlayerLeaveTheFocusedButtonUncovered)
+TEST_F(NoticeClearOfTheFocusTest, OnAPhoneTheNoticesOfAddingAPlayerLeaveTheFocusedControlUncovered)
 {
     picturePrefix = QStringLiteral("notice");
     ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog, row("AddPlayerDialog")));
@@ -2425,10 +2551,11 @@ TEST_F(NoticeClearOfTheFocusTest, OnAPhoneTheNoticesOfAddingAPlayerLeaveTheFocus
         ASSERT_TRUE(tabTo(window, fields[i]));
         type(window, values[i]);
     }
-    // No date of birth: the dialog stays, its notice over the window.
+    // No date of birth: the dialog stays, its notice over the window clear of the date's field,
+    // which takes the keyboard.
     ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
     press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(expectNoticeClearOfTheFocus(QStringLiteral("Please select a date of birth"), QStringLiteral("addPlayerConfirmButton")));
+    ASSERT_NO_FATAL_FAILURE(expectNoticeClearOfTheFocus(QStringLiteral("Please select a date of birth"), QStringLiteral("dobField")));
 
     // The calendar's Return takes the day it opens on.
     ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("dobField"), QStringLiteral("dobCalendar"), Qt::Key_Return));

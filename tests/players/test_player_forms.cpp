@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "players/add_player_state.h"
 #include "players/dob_picker_state.h"
+#include "players/further_events_choice.h"
 #include "players/photo_picker_state.h"
 #include "data/attempt_records.h"
 #include "players/pin_attempt_limiter.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QVariantMap>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -140,25 +142,66 @@ TEST(AddPlayerChecksTest, FieldsAreCheckedLikeTheFormSays)
     }
 }
 
-TEST(AddPlayerChecksTest, TheDateOfBirthComesFirstThenThePin)
+// The further events offer every event but the main one; a tick outlives a change of the main
+// event, left out of the offer and of the ticks while its event is the main one.
+TEST(FurtherEventsChoiceTest, OffersEveryEventButTheMainOneAndKeepsTicksInTheirOrder)
+{
+    FurtherEventsChoice further;
+    QSignalSpy ticks(&further, &FurtherEventsChoice::tickedChanged);
+    const auto offered = [&] {
+        QList<int> events;
+        for (const QVariant &row : further.choices())
+            events.append(row.toMap().value(QStringLiteral("event")).toInt());
+        return events;
+    };
+    EXPECT_EQ(offered().size(), 8);
+    EXPECT_FALSE(offered().contains(int(EventType::airPistol10m)));
+    further.setTicked(int(EventType::rifleProne50m), true);
+    further.setTicked(int(EventType::airRifle10m), true);
+    further.setTicked(int(EventType::airRifle10m), true);
+    further.setTicked(99, true);
+    EXPECT_EQ(ticks.count(), 2) << "a tick already set and an event out of range change nothing";
+    EXPECT_EQ(further.tickedEvents(), (QList<EventType>{EventType::rifleProne50m, EventType::airRifle10m}));
+
+    further.setMainEvent(EventType::airRifle10m);
+    EXPECT_FALSE(offered().contains(int(EventType::airRifle10m)));
+    EXPECT_TRUE(offered().contains(int(EventType::airPistol10m)));
+    EXPECT_EQ(further.ticked(), QVariantList{int(EventType::rifleProne50m)});
+    EXPECT_EQ(further.tickedEvents(), QList<EventType>{EventType::rifleProne50m});
+    further.setMainEvent(EventType::airPistol10m);
+    EXPECT_EQ(further.tickedEvents(), (QList<EventType>{EventType::rifleProne50m, EventType::airRifle10m})) << "the tick came back";
+
+    further.setProperty("open", true);
+    further.reset();
+    EXPECT_FALSE(further.property("open").toBool());
+    EXPECT_TRUE(further.tickedEvents().isEmpty());
+}
+
+TEST(AddPlayerChecksTest, TheDateOfBirthComesFirstThenThePinEachRefusalNamingItsField)
 {
     const QDate dob(2000, 1, 1);
     struct Case
     {
         std::optional<QDate> dob;
         QString pin;
+        QString field;
         QString notice;
     };
     const Case cases[] = {
-        {std::nullopt, QString(), QStringLiteral("Please select a date of birth")},
-        {dob, QString(), QStringLiteral("PIN is required for all players")},
-        {dob, QStringLiteral("123"), QStringLiteral("PIN must be at least 4 characters")},
+        {std::nullopt, QString(), QStringLiteral("dob"), QStringLiteral("Please select a date of birth")},
+        {std::nullopt, QStringLiteral("4827"), QStringLiteral("dob"), QStringLiteral("Please select a date of birth")},
+        {dob, QString(), QStringLiteral("pin"), QStringLiteral("PIN is required for all players")},
+        {dob, QStringLiteral("12"), QStringLiteral("pin"), QStringLiteral("PIN must be at least 4 characters")},
+        {dob, QStringLiteral("123"), QStringLiteral("pin"), QStringLiteral("PIN must be at least 4 characters")},
         // Only four digits are ever stored as a checkable hash.
-        {dob, QStringLiteral("12a4"), QStringLiteral("PIN must be 4 digits")},
-        {dob, QStringLiteral("4827"), QString()},
+        {dob, QStringLiteral("12a4"), QStringLiteral("pin"), QStringLiteral("PIN must be 4 digits")},
+        {dob, QStringLiteral("4827"), QString(), QString()},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(AddPlayerState::checkDobAndPin(c.dob, c.pin), c.notice) << c.pin.toStdString();
+    for (const Case &c : cases) {
+        const AddPlayerState::Refusal refused = AddPlayerState::checkDobAndPin(c.dob, c.pin);
+        EXPECT_EQ(refused.field, c.field) << c.pin.toStdString();
+        EXPECT_EQ(refused.notice, c.notice) << c.pin.toStdString();
+    }
 }
 
 TEST(PinAttemptLimiterTest, FiveWrongPinsStartAWaitThatGrowsAndARightPinClears)

@@ -363,8 +363,8 @@ TEST_F(PlayerListStateTest, AddingAPlayerWritesOnceAndAFailureKeepsTheDialogOpen
     form->dob()->openCalendar();
     ASSERT_TRUE(form->dob()->pick(2010, 5, 14));
     form->setSelectedEvent(int(EventType::airRifle10m));
-    form->setAdditionalEvent(int(EventType::airPistol10m), true);
-    form->setAdditionalEvent(int(EventType::rifleProne50m), true);
+    form->furtherEvents()->setTicked(int(EventType::airPistol10m), true);
+    form->furtherEvents()->setTicked(int(EventType::rifleProne50m), true);
 
     // A failed write keeps everything and tells why.
     directory.insertError = QStringLiteral("DatabaseException: disk I/O error");
@@ -411,7 +411,8 @@ TEST_F(PlayerListStateTest, AddingAPlayerWritesOnceAndAFailureKeepsTheDialogOpen
     EXPECT_FALSE(form->dob()->hasDate());
     EXPECT_EQ(form->selectedEvent(), int(EventType::airPistol10m));
     EXPECT_TRUE(form->isMale());
-    EXPECT_TRUE(form->tickedEvents().isEmpty());
+    EXPECT_TRUE(form->furtherEvents()->tickedEvents().isEmpty());
+    EXPECT_FALSE(form->furtherEvents()->property("open").toBool());
 }
 
 TEST_F(PlayerListStateTest, APlayerWithSeveralEventsPicksTheEventOnTheSheet)
@@ -513,4 +514,18 @@ TEST_F(PlayerListStateTest, ARefusedAddNamesTheFirstFieldInErrorAndATextGoesOnce
     form->submit();
     ASSERT_EQ(refused.count(), 3);
     EXPECT_EQ(refused.at(2).at(0).toString(), QStringLiteral("name"));
+
+    // With the text fields fine, the date of birth and then the PIN: each named with its notice.
+    form->setProperty("name", QStringLiteral("Dana Eck"));
+    form->submit();
+    ASSERT_EQ(refused.count(), 4);
+    EXPECT_EQ(refused.at(3).at(0).toString(), QStringLiteral("dob"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Please select a date of birth"));
+    form->dob()->openCalendar();
+    ASSERT_TRUE(form->dob()->pick(2010, 5, 14));
+    form->setPin(QStringLiteral("48"));
+    form->submit();
+    ASSERT_EQ(refused.count(), 5);
+    EXPECT_EQ(refused.at(4).at(0).toString(), QStringLiteral("pin"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("PIN must be at least 4 characters"));
 }

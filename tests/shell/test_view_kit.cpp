@@ -201,3 +201,56 @@ TEST(ViewKitTest, TheAuditFindsAnOpenListWithAnUnmarkedOrUnreadableRowAndPassesT
         << all;
     EXPECT_TRUE(linesAbout(faults, QStringLiteral("Fading on the page")).isEmpty()) << all;
 }
+
+namespace {
+
+// Texts laid out narrower or lower than their lines: cut by a card that clips, by their own clip,
+// by the window's edge and by a card inside a list; one running on where nothing cuts it, and one
+// that only the list's own edge cuts, which scrolling moves.
+const QByteArray kOverflowingTexts = R"(
+import QtQuick
+Item {
+    component Long: Text { width: 80; font.pixelSize: 16 }
+    Item { x: 20; y: 20; width: 80; height: 30; clip: true; Long { text: "Cut by the card round it" } }
+    Long { x: 20; y: 70; clip: true; text: "Cut by its own clip" }
+    Long { x: 20; y: 110; text: "Free to run on" }
+    Long { x: 340; y: 150; width: 40; text: "Cut by the window's edge" }
+    Flickable {
+        x: 20; y: 200; width: 360; height: 100
+        clip: true
+        contentHeight: 400
+        Item { width: 80; height: 30; clip: true; Long { text: "Cut by a card in the list" } }
+        Text {
+            y: 80; width: 300; height: 20
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+            text: "Past the list's edge, which scrolls it back into view once the list is moved on"
+        }
+    }
+}
+)";
+
+} // namespace
+
+// Only the overflow that something cuts for good is named: what a scrolling view's edge hides the
+// user scrolls to, and what runs on uncut is judged by the overlap check.
+TEST(ViewKitTest, TheAuditNamesATextCutPastItsBoxAndPassesOneTheScrollingViewsEdgeHides)
+{
+    QmlSmoke smoke;
+    ASSERT_NE(smoke.loadData(kOverflowingTexts, QSize(400, 800)), nullptr);
+    ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(smoke.nextFrame());
+    const QStringList cut = screen_audit::Scene(smoke.window()).elided();
+    const QString all = cut.join(QLatin1Char('\n'));
+    const struct {
+        const char *text;
+        bool named;
+    } cases[] = {
+        {"Cut by the card round it", true}, {"Cut by its own clip", true},  {"Cut by the window's edge", true},
+        {"Cut by a card in the list", true}, {"Free to run on", false},      {"Past the list's edge", false},
+    };
+    for (const auto &c : cases) {
+        const bool named = std::any_of(cut.begin(), cut.end(), [&](const QString &f) { return f.contains(QLatin1String(c.text)); });
+        EXPECT_EQ(named, c.named) << c.text << "\nfound:\n" << all.toStdString();
+    }
+}

@@ -268,6 +268,10 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
             cover(item, clipped, true);
     }
 
+    if (item->inherits("QQuickRectangle") && item->property("gradient").value<QObject *>() == nullptr
+        && item->property("color").value<QColor>().alphaF() * opacity >= 0.99)
+        m_backdrops.append({item, m_drawn++});
+
     // What a field holds is read as any text is (its box is the field's).
     const bool textual = item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
     const bool text = textual && !item->property("text").toString().trimmed().isEmpty();
@@ -278,7 +282,7 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
         if (meaningful(seen)) {
             const bool icon = text && isIconGlyph(item);
             m_shown.append({.item = item, .box = seen, .text = text && !icon, .icon = icon, .control = control,
-                            .opacity = opacity, .inPopupLayer = inPopupLayer});
+                            .opacity = opacity, .inPopupLayer = inPopupLayer, .order = m_drawn++});
             if (!inPopupLayer)
                 for (const QQuickItem *c : std::as_const(m_covers))
                     if (!c->isAncestorOf(item))
@@ -293,6 +297,24 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
 
 QStringList Scene::overlaps() const
 {
+    const auto controlRound = [](const QQuickItem *item) -> const QQuickItem * {
+        for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+            if (isControl(up))
+                return up;
+        return nullptr;
+    };
+    // The later item stands on an opaque backdrop of its own, drawn after the earlier one, that
+    // hides their overlap: both parts of one control, which draws them so.
+    const auto onItsBackdrop = [&](qsizetype earlier, qsizetype later, const QRectF &both) {
+        const QQuickItem *control = controlRound(m_shown[later].item);
+        if (!control || control != controlRound(m_shown[earlier].item))
+            return false;
+        return std::any_of(m_backdrops.cbegin(), m_backdrops.cend(), [&](const std::pair<QQuickItem *, qsizetype> &backdrop) {
+            const QQuickItem *r = backdrop.first;
+            return backdrop.second > m_shown[earlier].order && r->isAncestorOf(m_shown[later].item) && control->isAncestorOf(r)
+                && !r->isAncestorOf(m_shown[earlier].item) && sceneBox(r).contains(both);
+        });
+    };
     QStringList found;
     for (qsizetype i = 0; i < m_shown.size(); ++i)
         for (qsizetype j = i + 1; j < m_shown.size(); ++j) {
@@ -300,7 +322,7 @@ QStringList Scene::overlaps() const
             if (a.item->isAncestorOf(b.item) || b.item->isAncestorOf(a.item))
                 continue;
             const QRectF both = a.box & b.box;
-            if (meaningful(both))
+            if (meaningful(both) && !onItsBackdrop(i, j, both))
                 found.append(describe(a.item) + QStringLiteral(" overlaps ") + describe(b.item));
         }
     return found;
@@ -309,9 +331,43 @@ QStringList Scene::overlaps() const
 QStringList Scene::elided(const std::function<bool(const QQuickItem *)> &allowed) const
 {
     QStringList found;
-    for (const Shown &s : m_shown)
-        if (s.text && s.item->property("truncated").toBool() && !(allowed && allowed(s.item)))
+    for (const Shown &s : m_shown) {
+        if (!s.text || (allowed && allowed(s.item)))
+            continue;
+        if (s.item->property("truncated").toBool()) {
             found.append(describe(s.item) + QStringLiteral(" is cut"));
+            continue;
+        }
+        // Laid out narrower than its lines, or lower by half a line or more, without an ellipsis,
+        // and what does not fit cut off: by the text's own clip, by an item that clips between it
+        // and the nearest view that scrolls (a card in a list), or, outside any such view, by the
+        // window's edge. The view's own edge does not count: scrolling brings the rest back.
+        // (A box a few pixels lower than its line only loses the line's leading; what it draws
+        // over its neighbours is an overlap.)
+        if (!s.item->inherits("QQuickText"))
+            continue;
+        const QRectF own = sceneBox(s.item);
+        const QRectF glyphs = glyphBox(s.item);
+        const double line = glyphs.height() / std::max(1, s.item->property("lineCount").toInt());
+        const double wider = std::max(0.0, own.left() - glyphs.left()) + std::max(0.0, glyphs.right() - own.right());
+        const double higher = std::max(0.0, own.top() - glyphs.top()) + std::max(0.0, glyphs.bottom() - own.bottom());
+        QRectF kept = s.item->clip() ? glyphs & own : glyphs;
+        bool scrolls = false;
+        for (const QQuickItem *up = s.item->parentItem(); up && !scrolls; up = up->parentItem()) {
+            scrolls = up->inherits("QQuickFlickable");
+            if (up->clip() && !scrolls)
+                kept &= sceneBox(up);
+        }
+        if (!scrolls)
+            kept &= m_windowBox;
+        const bool clippedAway = kept.width() < glyphs.width() - 1 || kept.height() < glyphs.height() - line / 2;
+        if ((wider > 1 || higher >= line / 2) && clippedAway)
+            found.append(describe(s.item) + QStringLiteral(" is cut: drawn past its box (%1x%2 in %3x%4)")
+                                                .arg(glyphs.width(), 0, 'f', 0)
+                                                .arg(glyphs.height(), 0, 'f', 0)
+                                                .arg(s.item->width(), 0, 'f', 0)
+                                                .arg(s.item->height(), 0, 'f', 0));
+    }
     return found;
 }
 
@@ -356,23 +412,23 @@ QStringList Scene::runPastTheirCards() const
     for (const Shown &s : m_shown) {
         if (!s.text)
             continue;
-        const QQuickItem *card = s.item->parentItem();
-        while (card && !holds(card))
-            card = card->parentItem();
-        if (!card)
-            continue;
-        // Only what shows: a view that clips inside the card (a scrolled list) hides the rest.
+        // Only what shows: a view that clips between the text and a card (a scrolled list) hides
+        // the rest. Every card round the text holds it: a chip that runs past the box it stands
+        // in takes its text along.
         QRectF glyphs = glyphBox(s.item);
-        for (const QQuickItem *up = s.item->parentItem(); up && up != card; up = up->parentItem())
-            if (up->clip())
-                glyphs = glyphs.intersected(sceneBox(up));
-        if (glyphs.isEmpty())
-            continue;
-        const QRectF edge = sceneBox(card).adjusted(-1, -1, 1, 1);
-        const double radius = radiusOf(card);
-        const QPointF corners[] = {glyphs.topLeft(), glyphs.topRight(), glyphs.bottomLeft(), glyphs.bottomRight()};
-        if (!std::all_of(std::begin(corners), std::end(corners), [&](QPointF p) { return insideRounded(edge, radius, p); }))
-            found.append(describe(s.item) + QStringLiteral(" runs past the edge of ") + describe(card));
+        for (const QQuickItem *card = s.item->parentItem(); card && !glyphs.isEmpty(); card = card->parentItem()) {
+            if (holds(card)) {
+                const QRectF edge = sceneBox(card).adjusted(-1, -1, 1, 1);
+                const double radius = radiusOf(card);
+                const QPointF corners[] = {glyphs.topLeft(), glyphs.topRight(), glyphs.bottomLeft(), glyphs.bottomRight()};
+                if (!std::all_of(std::begin(corners), std::end(corners), [&](QPointF p) { return insideRounded(edge, radius, p); })) {
+                    found.append(describe(s.item) + QStringLiteral(" runs past the edge of ") + describe(card));
+                    break;
+                }
+            }
+            if (card->clip())
+                glyphs = glyphs.intersected(sceneBox(card));
+        }
     }
     return found;
 }
@@ -446,35 +502,60 @@ constexpr double kRenderedShare = 0.75;
 
 QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &inactive) const
 {
-    const QImage image = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    return lowContrastOn(m_window->grabWindow(), inactive);
+}
+
+QStringList Scene::lowContrastOn(const QImage &picture, const std::function<bool(const QQuickItem *)> &inactive) const
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const double scale = image.width() / m_windowBox.width();
+    const auto pixelsOf = [&](const QRectF &box) {
+        return QRectF(box.x() * scale, box.y() * scale, box.width() * scale, box.height() * scale).toAlignedRect() & image.rect();
+    };
+    const auto neededFor = [](const QFont &font) {
+        const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+        const bool large = pixelSize >= 24.0 || (font.weight() >= QFont::Bold && pixelSize >= 18.66);
+        return large ? 3.0 : 4.5;
+    };
+    const auto over = [](const QColor &ink, double opacity, QRgb background) {
+        const double alpha = ink.alphaF() * opacity;
+        return qRgb(int(std::lround(ink.red() * alpha + qRed(background) * (1 - alpha))),
+                    int(std::lround(ink.green() * alpha + qGreen(background) * (1 - alpha))),
+                    int(std::lround(ink.blue() * alpha + qBlue(background) * (1 - alpha))));
+    };
+    // A text that a scrolling view cuts at its edge shows part of itself over what the view's
+    // edge draws (its focus ring, a shadow): it is judged once scrolled into view.
+    const auto cutByAScrollingView = [](const Shown &s) {
+        const QRectF whole = glyphBox(s.item);
+        if (s.box.width() * s.box.height() >= 0.95 * whole.width() * whole.height())
+            return false;
+        for (const QQuickItem *up = s.item->parentItem(); up; up = up->parentItem())
+            if (up->inherits("QQuickFlickable"))
+                return true;
+        return false;
+    };
     QStringList found;
     for (const Shown &s : m_shown) {
-        if (!s.text || (inactive && inactive(s.item)))
+        if (!s.text || (inactive && inactive(s.item)) || cutByAScrollingView(s))
             continue;
-        const QRect pixels = QRectF(s.box.x() * scale, s.box.y() * scale, s.box.width() * scale, s.box.height() * scale)
-                                 .toAlignedRect() & image.rect();
+        const QRect pixels = pixelsOf(s.box);
         if (pixels.width() < 2 || pixels.height() < 2)
             continue;
         const QRgb background = backgroundOf(image, pixels);
-        const QColor ink = s.item->property("color").value<QColor>();
-        const double alpha = ink.alphaF() * s.opacity;
-        const QRgb drawn = qRgb(int(std::lround(ink.red() * alpha + qRed(background) * (1 - alpha))),
-                                int(std::lround(ink.green() * alpha + qGreen(background) * (1 - alpha))),
-                                int(std::lround(ink.blue() * alpha + qBlue(background) * (1 - alpha))));
-        const QFont font = s.item->property("font").value<QFont>();
-        const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-        const bool large = pixelSize >= 24.0 || (font.weight() >= QFont::Bold && pixelSize >= 18.66);
-        const double needed = large ? 3.0 : 4.5;
+        const QRgb drawn = over(s.item->property("color").value<QColor>(), s.opacity, background);
+        const double needed = neededFor(s.item->property("font").value<QFont>());
         // The colour the text asks for, over its ground; and what the window shows of it, which
         // something drawn over it (a veil, a fading layer) may have changed. The window's reading
         // counts when the text is shown whole (a text cut by its view may show none of its ink)
         // and falls well below what its colour asks: the smoothed edges of small glyphs read a
-        // little under their ink.
+        // little under their ink. A text of no letter or figure (a dash in an empty cell) has no
+        // stem that shows its ink whole: its colour alone is judged.
         const double ratio = contrastRatio(drawn, background);
         const QRectF whole = glyphBox(s.item);
         const bool shownWhole = s.box.width() * s.box.height() >= 0.95 * whole.width() * whole.height();
-        const QRgb rendered = shownWhole ? inkOf(image, pixels, background) : drawn;
+        const QString shownText = s.item->property("text").toString();
+        const bool hasStems = std::any_of(shownText.cbegin(), shownText.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+        const QRgb rendered = shownWhole && hasStems ? inkOf(image, pixels, background) : drawn;
         const double renderedRatio = contrastRatio(rendered, background);
         if (ratio < needed)
             found.append(QStringLiteral("%1: %2 on %3 is %4:1 (needs %5:1)")
@@ -486,6 +567,17 @@ QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &in
                              .arg(describe(s.item), QColor(rendered).name(), QColor(background).name())
                              .arg(renderedRatio, 0, 'f', 2)
                              .arg(needed, 0, 'f', 1));
+        // A field that holds text hides its hint, which shows on the same ground once it is
+        // emptied: judged in its own colour there.
+        const QString hint = s.item->property("placeholderText").toString();
+        if (s.control && !hint.trimmed().isEmpty()) {
+            const QRgb hintDrawn = over(s.item->property("placeholderTextColor").value<QColor>(), s.opacity, background);
+            if (const double hintRatio = contrastRatio(hintDrawn, background); hintRatio < needed)
+                found.append(QStringLiteral("%1: its hint '%2', %3 on %4, is %5:1 (needs %6:1)")
+                                 .arg(describe(s.item), hint.left(40), QColor(hintDrawn).name(), QColor(background).name())
+                                 .arg(hintRatio, 0, 'f', 2)
+                                 .arg(needed, 0, 'f', 1));
+        }
     }
     return found;
 }
@@ -786,6 +878,8 @@ QStringList TabWalk::findings() const
         all.append(QStringLiteral("a Tab stop of its own before the controls it holds: ") + view);
     for (const QString &cover : focusCovered)
         all.append(QStringLiteral("the focus mark hidden or cut: ") + cover);
+    for (const QString &text : unreadableFocused)
+        all.append(QStringLiteral("under AA with the focus: ") + text);
     if (!wrapped)
         all.append(QStringLiteral("the Tab chain never came round: ") + stoppedBecause);
     return all;
@@ -806,6 +900,8 @@ QString TabWalk::faults() const
         text += QStringLiteral("a Tab stop of its own before the controls it holds:\n  ") + wholeViews.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!focusCovered.isEmpty())
         text += QStringLiteral("the focus mark hidden or cut:\n  ") + focusCovered.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    if (!unreadableFocused.isEmpty())
+        text += QStringLiteral("under AA with the focus:\n  ") + unreadableFocused.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     return text;
 }
 
@@ -870,6 +966,19 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     if (startsInChain)
         checkRing(current);
 
+    // The texts of the control that has the focus, on the window as it shows them focused.
+    const auto checkFocusedLook = [&](QQuickItem *item, const QImage &focusedPicture) {
+        QQuickItem *control = item ? controlOf(item) : nullptr;
+        if (!control || control == window->contentItem())
+            return;
+        const auto notInControl = [control](const QQuickItem *text) {
+            return inDisabledItem(text) || (text != control && !control->isAncestorOf(text));
+        };
+        for (const QString &fault : Scene(window).lowContrastOn(focusedPicture, notInControl))
+            if (!walk.unreadableFocused.contains(fault))
+                walk.unreadableFocused.append(fault);
+    };
+
     // The item the chain came round to is judged after one more Tab.
     bool judgeAndStop = false;
     for (int tab = 0; tab < maxTabs; ++tab) {
@@ -882,6 +991,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         current = window->activeFocusItem();
         QImage next = settledPicture(window, current);
         checkRing(current);
+        checkFocusedLook(current, next);
         for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window))
             if (!walk.focusCovered.contains(fault))
                 walk.focusCovered.append(fault);
@@ -1004,8 +1114,9 @@ void readableTexts(QQuickItem *layer, QList<QPointer<QQuickItem>> &texts, QList<
 }
 
 // The view the keys of the item that has the focus scroll: the item itself when it is a scrolling
-// view, the list whose row it is, or for a button the nearest view round it that scrolls
-// vertically (a page whose buttons pass it the scroll keys; a field or a combo box uses them).
+// view, the list whose row it is, or for a button or another stop that leaves the scroll keys
+// unused (a card) the nearest view round it that scrolls vertically (a page whose stops pass it
+// the scroll keys; a field, a combo box or a slider uses them).
 QQuickItem *scrolledByKeys(QQuickItem *focus)
 {
     if (!focus)
@@ -1017,7 +1128,8 @@ QQuickItem *scrolledByKeys(QQuickItem *focus)
         if (holder && holder->inherits("QQuickListView") && holder->property("contentItem").value<QQuickItem *>() == up->parentItem())
             return holder;
     }
-    if (focus->inherits("QQuickAbstractButton"))
+    const bool usesScrollKeys = isControl(focus) && !focus->inherits("QQuickAbstractButton");
+    if (!usesScrollKeys)
         for (QQuickItem *up = focus->parentItem(); up; up = up->parentItem())
             if (isFlickable(up) && scrollsVertically(up))
                 return up;
@@ -1083,6 +1195,9 @@ QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs)
         visited.append(focus);
         if (QQuickItem *view = scrolledByKeys(focus); view && scrollsVertically(view) && !probed.contains(view)) {
             probed.append(view);
+            // From its start, page by page to its end: a view that stood scrolled part of the way
+            // keeps what lies above it to be reached from its start.
+            press(Qt::Key_Home);
             for (int page = 0; page < 200 && !view->property("atYEnd").toBool(); ++page) {
                 const double before = view->property("contentY").toReal();
                 press(Qt::Key_PageDown);

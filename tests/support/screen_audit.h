@@ -1,15 +1,18 @@
 #pragma once
 
 // What a user sees wrong on a shown window, found from its item tree as drawn:
-// - two controls or texts drawn over each other (an item and what it holds excepted);
+// - two controls or texts drawn over each other (an item and what it holds excepted, and a
+//   control's own badge on a backdrop of its own);
 // - something drawn over a page or cover that hides the screen beneath it (a full-window fill),
 //   when it belongs neither to that page nor to the popup layer;
-// - a text cut with an ellipsis;
+// - a text cut with an ellipsis or a line limit, or drawn past its own box and clipped there, or
+//   past any card or control round it;
 // - a tooltip still shown while its control has neither the pointer nor the keyboard focus;
 // - a control that has the keyboard's focus without the focus ring round it (a text field too: its
 //   caret and underline hardly show it);
-// - a text (what a field holds included) whose colour stands out from what is drawn behind it by
-//   less than WCAG AA asks (4.5:1; 3:1 for large text: 24 px, or 18.66 px bold).
+// - a text (what a field holds included, and the hint of a field that holds text) whose colour
+//   stands out from what is drawn behind it by less than WCAG AA asks (4.5:1; 3:1 for large text:
+//   24 px, or 18.66 px bold); the Tab walk judges each control so in its focused look.
 // Items are taken in paint order (children by z, then declaration); a popup, or a fill that
 // covers the window, hides what was drawn before it. Each finding is one line naming the items.
 
@@ -20,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QQuickItem;
 class QQuickWindow;
@@ -35,6 +39,8 @@ struct Shown
     bool control = false; // something to press, drag or type into
     double opacity = 1;   // with every ancestor's
     bool inPopupLayer = false;
+    // Its place in the order things are drawn.
+    qsizetype order = 0;
 };
 
 class Scene
@@ -44,18 +50,29 @@ public:
 
     const QList<Shown> &shown() const { return m_shown; }
 
+    // Controls and texts drawn over each other: neither holds the other, and the later does not
+    // stand on a backdrop of its own that hides the earlier, both inside one control (a badge on a
+    // photo button, drawn as its part).
     QStringList overlaps() const;
     QStringList drawnOverCovers() const { return m_overCovers; }
+    // Texts cut with an ellipsis or by a line limit (their `truncated` flag), and texts laid out
+    // narrower than their lines (by more than a pixel) or lower (by half a line) and cut there: by
+    // their own clip, by an item that clips inside the nearest scrolling view, or outside any such
+    // view by the window's edge (a scrolling view's own edge moves as it scrolls).
     // `allowed` names the texts whose design cuts them (one line on a phone, say).
     QStringList elided(const std::function<bool(const QQuickItem *)> &allowed = {}) const;
     QStringList strayToolTips() const;
     QStringList unmarkedFocus() const;
-    // Texts whose glyphs run past the edge of what holds them, its rounded corners included: the
-    // nearest control, or the nearest rectangle that draws a fill or a border (a card, a chip, a
-    // badge), by more than a pixel.
+    // Texts whose glyphs run past the edge of what holds them, its rounded corners included: any
+    // control round them, or any rectangle round them that draws a fill or a border (a card, a
+    // chip, a badge, and the box the chip stands in), by more than a pixel.
     QStringList runPastTheirCards() const;
     // `inactive` names the texts dimmed on purpose as not to be used (a day that cannot be picked).
+    // A field that holds text is judged by its hint too, in the hint's colour on the field's
+    // ground, as it shows once the field is emptied.
     QStringList lowContrast(const std::function<bool(const QQuickItem *)> &inactive = {}) const;
+    // The same, on a picture of the window taken as the scene stood (the Tab walk's, at a stop).
+    QStringList lowContrastOn(const QImage &picture, const std::function<bool(const QQuickItem *)> &inactive = {}) const;
 
     // Every finding but the contrast (which reads the window's pixels).
     QStringList layoutFaults(const std::function<bool(const QQuickItem *)> &mayElide = {}) const;
@@ -70,6 +87,9 @@ private:
     // Full-window covers that hid something, and what was drawn over them since.
     QList<QQuickItem *> m_covers;
     QStringList m_overCovers;
+    // Rectangles of an opaque fill, each with its place in the order things are drawn.
+    QList<std::pair<QQuickItem *, qsizetype>> m_backdrops;
+    qsizetype m_drawn = 0;
 };
 
 // "Text 'Decimal' (scoringHeaderSlot)": the item's kind, its text or name, and its nearest
@@ -131,6 +151,9 @@ struct TabWalk
     // Notices and tips drawn over the control the focus landed on, its ring hidden beneath them,
     // and rings cut or drawn over a field's text (`focusCoveredBy`, `focusRingFaults` at each stop).
     QStringList focusCovered;
+    // Texts of a control under WCAG AA in its focused look, judged at each stop on the window as
+    // the focus had settled there (a style that lightens a focused button's fill, say).
+    QStringList unreadableFocused;
     // The focus came back to where it began; false when `maxTabs` ran out first or Tab stuck.
     bool wrapped = false;
     // Why the walk ended early, when it did.
@@ -154,10 +177,11 @@ QString focusMarkMissing(QQuickWindow *window);
 
 // The texts of the top-most layer that stand outside the window, or outside the viewport of a
 // scrolling view, and that the keyboard cannot bring into view. Tab is pressed round the chain (a
-// control that takes the focus scrolls into view); at each stop that is a scrolling view itself,
-// Page Down is pressed until it moves no more, then Home. A text counts as reached once it stood
-// whole inside the window and inside every scrolling view round it; a list that never came to its
-// end is named too (one on a page beside the page shown is not judged, as its texts are not).
+// control that takes the focus scrolls into view); at each stop that scrolls a view by its keys,
+// Home is pressed, then Page Down until the view moves no more, then End and Home. A text counts
+// as reached once it stood whole inside the window and inside every scrolling view round it; a
+// list that never came to its end is named too (one on a page beside the page shown is not
+// judged, as its texts are not).
 // Each finding is one line; the focus is left where the chain came round.
 QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs = 250);
 

@@ -31,7 +31,10 @@ Popup {
     }
 
     parent: Overlay.overlay
-    width: Math.max(240, Math.min(340, 0.22 * menu.space))
+    // A share of the window, never narrower than what the card holds (the three mode chips side
+    // by side), nor wider than the window.
+    width: Math.min(menu.space - 2 * Responsive.tinyPadding,
+                    Math.max(240, Math.min(340, 0.22 * menu.space), menu.implicitContentWidth + menu.leftPadding + menu.rightPadding))
     padding: Responsive.smallPadding
     modal: true
     dim: false
@@ -130,6 +133,8 @@ Popup {
                 Label {
                     objectName: "quickTitle"
                     Layout.fillWidth: true
+                    // As wide as the card, never widening it.
+                    Layout.preferredWidth: 0
                     text: menu.controls.quickTitle
                     textFormat: Text.PlainText
                     // Read whole: a long lane name wraps.

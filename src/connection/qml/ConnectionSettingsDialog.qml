@@ -52,6 +52,9 @@ Popup {
             Label {
                 Layout.fillWidth: true
                 text: "Connection Settings"
+                // Beside the close icon in the panel's 300 pixels: on a large window's larger
+                // text it takes two lines.
+                wrapMode: Text.Wrap
                 color: Colors.white
                 font.weight: Font.Bold
                 font.pixelSize: Responsive.bodySize
@@ -81,7 +84,6 @@ Popup {
             text: panel.controls.addressText
             placeholderText: "192.168.109.109"
             color: Colors.white
-            placeholderTextColor: Colors.grey500
         }
         Label { text: "Port"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
         LegibleTextField {
@@ -92,7 +94,6 @@ Popup {
             placeholderText: "10901"
             inputMethodHints: Qt.ImhDigitsOnly
             color: Colors.white
-            placeholderTextColor: Colors.grey500
         }
         Label {
             objectName: "settingsError"

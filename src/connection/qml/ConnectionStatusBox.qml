@@ -12,10 +12,15 @@ import Tarvex.Connection
 // for the connection settings' access code. Space or Return on the focused box press it as the
 // mouse does, held as long. Under the box, on windows whose shorter side is 600 or more, the
 // caption "Target Status".
+// The box asks for the room its text needs at the caption's size (`leastWidth`), with the tag under
+// the text; given the room for both side by side, the tag stands beside the text. A name scales
+// down to fit and is cut only when even that is too narrow (ten body letters' room or more), whole
+// then in the tip while the box has the focus.
 ColumnLayout {
     id: control
     required property ConnectionControls controls
     readonly property Item box: statusBox
+    readonly property real leastWidth: statusBox.Layout.minimumWidth
     signal tapped(Item anchor)
 
     spacing: Responsive.tinyPadding
@@ -38,7 +43,7 @@ ColumnLayout {
         onPulseRunningChanged: if (!pulseRunning) statusBox.pulse = 1.0
 
         Layout.fillWidth: true
-        Layout.minimumWidth: Responsive.buttonWidth
+        Layout.minimumWidth: Math.max(Responsive.buttonWidth, statusRow.leastUnder + 2 * Responsive.smallPadding)
         implicitWidth: statusRow.implicitWidth + 2 * Responsive.smallPadding
         implicitHeight: Math.max(Responsive.buttonHeight * 0.8, statusRow.implicitHeight + Responsive.smallPadding)
         radius: Responsive.cardRadius / 2
@@ -68,11 +73,26 @@ ColumnLayout {
             onTriggered: statusBox.pulse = statusBox.pulseAt(Date.now() - startedAt)
         }
 
-        // The network-mode tag follows the text; on a phone-sized window it stands under the text,
-        // as beside it the box ran past the window's edge.
+        // The network-mode tag follows the text, or stands under it where the box has no room for
+        // both side by side (on a phone-sized window always: beside it the box ran past the
+        // window's edge).
         GridLayout {
             id: statusRow
-            readonly property bool tagUnder: Responsive.isPhone
+            // The text's least room: its width at the caption's size, up to ten body letters'.
+            readonly property real textLeast: Math.min(statusText.implicitWidth * Responsive.captionSize / Responsive.bodySize,
+                                                       10 * Responsive.bodySize)
+            // The spinner or the data dot (its room kept while data comes and goes) and the text at
+            // its least; the tag's width.
+            readonly property real leadAndText: {
+                const lead = control.controls.boxState === ConnectionControls.Connecting ? Responsive.smallIconSize
+                           : statusBox.linkDown ? -statusRow.columnSpacing : dataDot.Layout.preferredWidth
+                return lead + statusRow.columnSpacing + statusRow.textLeast
+            }
+            readonly property real tagWidth: control.controls.showModeTag ? modeTag.implicitWidth : 0
+            // The row's least width with the tag under the text, and beside it.
+            readonly property real leastUnder: Math.max(statusRow.leadAndText, statusRow.tagWidth)
+            readonly property real leastBeside: statusRow.leadAndText + (statusRow.tagWidth > 0 ? statusRow.columnSpacing + statusRow.tagWidth : 0)
+            readonly property bool tagUnder: Responsive.isPhone || statusBox.width < statusRow.leastBeside + 2 * Responsive.smallPadding
             anchors.centerIn: parent
             width: Math.min(implicitWidth, statusBox.width - 2 * Responsive.smallPadding)
             columnSpacing: Responsive.tinyPadding
@@ -86,6 +106,7 @@ ColumnLayout {
                 Layout.preferredHeight: Responsive.smallIconSize
             }
             Rectangle {
+                id: dataDot
                 objectName: "targetDataDot"
                 Layout.row: 0
                 Layout.column: 1
@@ -102,20 +123,21 @@ ColumnLayout {
                 Layout.column: 2
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
-                // A narrow box keeps the name's first letters; the whole name shows in a tip while
-                // the box has the focus.
-                Layout.minimumWidth: Math.min(implicitWidth, 4 * Responsive.bodySize)
+                // Scaled down to the caption's size in a narrow box; a name too long for that
+                // keeps its first letters, whole in the tip while the box has the focus.
+                Layout.minimumWidth: statusRow.textLeast
                 text: control.controls.boxText
                 textFormat: Text.PlainText
                 color: statusBox.ink
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Responsive.captionSize * 0.7
+                minimumPixelSize: Responsive.captionSize
                 elide: Text.ElideRight
                 font.pixelSize: Responsive.bodySize
                 font.weight: Font.Bold
                 font.family: control.controls.boxState === ConnectionControls.NotConnected ? "ArmyBuster" : plainText.font.family
             }
             Rectangle {
+                id: modeTag
                 objectName: "targetModeTag"
                 Layout.row: statusRow.tagUnder ? 1 : 0
                 Layout.column: statusRow.tagUnder ? 0 : 3

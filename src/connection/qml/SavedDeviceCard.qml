@@ -74,7 +74,8 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: card.title
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                // Read whole: a long name wraps.
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 color: Colors.white
                 font.weight: card.connected ? Font.DemiBold : Font.Normal
                 font.pixelSize: Responsive.smallTextSize

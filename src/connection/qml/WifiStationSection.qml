@@ -48,7 +48,6 @@ ColumnLayout {
             placeholderText: "Enter WiFi network name"
             font.pixelSize: Responsive.smallTextSize
             color: Colors.white
-            placeholderTextColor: Colors.grey500
             leftPadding: Responsive.iconSize
             MaterialIcon {
                 anchors.left: parent.left
@@ -69,7 +68,6 @@ ColumnLayout {
             passwordCharacter: "•"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             color: Colors.white
-            placeholderTextColor: Colors.grey500
             leftPadding: Responsive.iconSize
             MaterialIcon {
                 anchors.left: parent.left
@@ -88,7 +86,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: "Device will reboot and connect to this network"
                 wrapMode: Text.Wrap
-                color: Colors.grey500
+                color: Colors.grey400
                 font.pixelSize: Responsive.captionSize
             }
         }
@@ -100,9 +98,10 @@ ColumnLayout {
             FocusRing { shown: sendButton.visualFocus; inside: true }
             text: section.dropdown.sending ? "Sending..." : "Send & Reboot"
             font.capitalization: Font.MixedCase
+            // A green deep enough under the white text (the lighter start green read 2.8:1).
             background: Rectangle {
                 radius: Responsive.cardRadius / 2
-                color: sendButton.down ? Colors.successGreen : Colors.startGreen
+                color: sendButton.down ? Qt.darker(Colors.successGreen, 1.2) : Colors.successGreen
             }
             contentItem: Item {
                 implicitHeight: Responsive.smallIconSize * 1.2

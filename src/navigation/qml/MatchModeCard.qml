@@ -22,10 +22,10 @@ AbstractButton {
     readonly property bool phone: Responsive.isPhone
     readonly property bool desktop: Responsive.isDesktop
     // A title takes two lines where it needs them ("Tarvex Academy" on a phone's narrow card).
+    // The subtitle shows whole: each of its two lines wraps to as many rows as the card's width
+    // asks (the academy's seven on a narrow card), and the card grows to hold them (a phone's
+    // cards scroll sideways).
     readonly property int lines: 2
-    // Each of the subtitle's two lines may take up to three rows on a narrow card (a phone's
-    // too: its cards scroll sideways, and the card grows to show the whole subtitle).
-    readonly property int subtitleRows: 6
     readonly property real iconPixels: card.desktop ? 1.4 * Responsive.iconSize
                                                    : card.phone ? 0.9 * Responsive.iconSize : 1.2 * Responsive.iconSize
     readonly property real titlePixels: card.desktop ? 0.9 * Responsive.titleSize
@@ -104,8 +104,6 @@ AbstractButton {
             font: Typography.label(Colors.captionGrey, card.subtitlePixels).font
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            maximumLineCount: card.subtitleRows
-            elide: Text.ElideRight
         }
         Label {
             objectName: "comingSoonChip"

@@ -50,13 +50,15 @@ Dialog {
             else
                 dialog.close()
         }
-        // The first field in error takes the keyboard, in view with the text under it.
+        // The field in error takes the keyboard, in view with the text under it (the date of
+        // birth and the PIN with the notice that names them).
         function onFieldsRefused(firstField) {
             const field = ({ name: nameField, mobile: mobileField, email: emailField, club: clubField,
-                             state: stateField, country: countryField })[firstField]
+                             state: stateField, country: countryField, dob: dobField, pin: pinField })[firstField]
             if (!field)
                 return
-            field.input.forceActiveFocus(Qt.TabFocusReason)
+            const input = field === dobField ? dobField : field.input
+            input.forceActiveFocus(Qt.TabFocusReason)
             revealLater.field = field
             revealLater.restart()
         }
@@ -175,12 +177,14 @@ Dialog {
             }
 
             DobPickerField {
+                id: dobField
                 Layout.fillWidth: true
                 dob: dialog.form.dob
                 onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
             }
 
             FormField {
+                id: pinField
                 objectName: "pinField"
                 Layout.fillWidth: true
                 label: "PIN (Required)"
@@ -323,7 +327,7 @@ Dialog {
                 Layout.fillWidth: true
                 text: "Add more events (optional)"
                 font.pixelSize: Responsive.bodySize
-                onClicked: dialog.form.additionalEventsOpen = !dialog.form.additionalEventsOpen
+                onClicked: dialog.form.furtherEvents.open = !dialog.form.furtherEvents.open
                 Keys.onReturnPressed: moreEvents.clicked()
                 onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
                 FocusRing { shown: moreEvents.visualFocus; inside: true }
@@ -331,26 +335,26 @@ Dialog {
                     anchors.right: parent.right
                     anchors.rightMargin: Responsive.smallPadding
                     anchors.verticalCenter: parent.verticalCenter
-                    name: dialog.form.additionalEventsOpen ? Icons.expandLess : Icons.expandMore
+                    name: dialog.form.furtherEvents.open ? Icons.expandLess : Icons.expandMore
                     size: Responsive.smallIconSize
                     color: Colors.accent
                 }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                visible: dialog.form.additionalEventsOpen
+                visible: dialog.form.furtherEvents.open
                 spacing: 0
                 Repeater {
-                    model: dialog.form.additionalEventChoices
+                    model: dialog.form.furtherEvents.choices
                     delegate: CheckBox {
                         id: tick
                         required property var modelData
                         objectName: "moreEvent_" + tick.modelData.name
                         Layout.fillWidth: true
                         text: tick.modelData.name
-                        checked: dialog.form.tickedAdditionalEvents.indexOf(tick.modelData.event) >= 0 // qmllint disable unqualified
+                        checked: dialog.form.furtherEvents.ticked.indexOf(tick.modelData.event) >= 0 // qmllint disable unqualified
                         font.pixelSize: Responsive.bodySize
-                        onToggled: dialog.form.setAdditionalEvent(tick.modelData.event, tick.checked) // qmllint disable unqualified
+                        onToggled: dialog.form.furtherEvents.setTicked(tick.modelData.event, tick.checked) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
                         FocusRing { shown: tick.visualFocus; inside: true; targetRadius: 2 }
                     }

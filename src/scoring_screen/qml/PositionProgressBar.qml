@@ -36,14 +36,20 @@ Rectangle {
                     width: (segmentsRow.width - 2 * segmentsRow.spacing) / 3 // qmllint disable unqualified
                     spacing: 0.5 * Responsive.tinyPadding
 
+                    // The position's name and check mark, and its count at the right; the count
+                    // under them where the segment is too narrow for both on one line.
                     Item {
+                        id: segmentHead
+                        readonly property real gap: Responsive.tinyPadding
+                        readonly property bool stacked: name.implicitWidth + (doneMark.visible ? gap + doneMark.width : 0) + gap
+                                                        + count.implicitWidth > width
                         width: parent.width
-                        height: Math.max(name.implicitHeight, count.implicitHeight)
+                        height: stacked ? name.implicitHeight + count.implicitHeight : Math.max(name.implicitHeight, count.implicitHeight)
                         Label {
                             id: name
                             textFormat: Text.PlainText
                             anchors.left: parent.left
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: segmentHead.stacked ? 0 : (segmentHead.height - height) / 2
                             text: segment.modelData.shortName
                             color: segment.modelData.active ? segment.modelData.color : Colors.captionGrey
                             font.family: bar.displayFont // qmllint disable unqualified
@@ -51,9 +57,10 @@ Rectangle {
                             font.pixelSize: Responsive.bodySize
                         }
                         MaterialIcon {
+                            id: doneMark
                             anchors.left: name.right
-                            anchors.leftMargin: Responsive.tinyPadding
-                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.leftMargin: segmentHead.gap
+                            anchors.verticalCenter: name.verticalCenter
                             visible: segment.modelData.done
                             name: Icons.checkCircle
                             size: Responsive.bodySize
@@ -63,8 +70,8 @@ Rectangle {
                             id: count
                             objectName: "segmentCount"
                             textFormat: Text.PlainText
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
+                            x: segmentHead.stacked ? 0 : segmentHead.width - width
+                            y: segmentHead.stacked ? name.implicitHeight : (segmentHead.height - height) / 2
                             text: segment.modelData.count + "/" + segment.modelData.total
                             color: segment.modelData.active ? Colors.textDark : Colors.captionGrey
                             font.family: bar.displayFont // qmllint disable unqualified

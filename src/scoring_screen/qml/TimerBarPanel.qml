@@ -29,6 +29,8 @@ Item {
             clock: timerBar.screen.matchFlow.clock
             match: timerBar.screen.matchFlow
             controlsEnabled: !timerBar.screen.competition.state.isActive
+            // Clear of the bar's edges by a focus ring's reach.
+            room: timerBar.width - 4 * Responsive.focusRingWidth - (skipPhase.visible ? skipPhase.width + clockRow.spacing : 0)
             onResetRequested: timerBar.resetRequested()
         }
         Timer25mSection {

@@ -7,7 +7,9 @@ import Tarvex.ScoringScreen
 // review), the status box and the headband control. Training is absent for a 25 m event and while
 // the competition lane is active. The zoom group is handed in by the frame; the operator tools'
 // buttons, the status box (the connection wing's) and the headband's control are parts' (the
-// headband's place stands empty without it).
+// headband's place stands empty without it). The tools and the status area share the row seven to
+// four (eight to four on a phone-sized window), each at least as wide as what it holds needs: the
+// tools their buttons, the status box the least room it asks for (`leastWidth`).
 Rectangle {
     id: toolbar
     objectName: "toolbarRow"
@@ -69,6 +71,8 @@ Rectangle {
             anchors.leftMargin: Responsive.tinyPadding + (toolbar.stacked || zoomHolder.children.length === 0 ? 0 : zoomHolder.width + spacing)
             anchors.rightMargin: Responsive.tinyPadding
             spacing: (toolbar.phone ? 0.2 : 0.75) * Responsive.tinyPadding
+            // One share of the row.
+            readonly property real share: toolsRow.width / (toolbar.phone ? 12 : 11)
 
             ToolbarDivider { visible: zoomHolder.children.length > 0 && !toolbar.stacked }
 
@@ -78,7 +82,8 @@ Rectangle {
                 id: tools
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.preferredWidth: toolbar.phone ? 8 : 7
+                Layout.minimumWidth: tools.buttonsWidth + 2 * tools.buttonCount * tools.step
+                Layout.preferredWidth: Math.max(tools.Layout.minimumWidth, (toolbar.phone ? 8 : 7) * toolsRow.share)
                 implicitHeight: toolButtons.implicitHeight
                 readonly property real step: (toolbar.phone ? 0.2 : 0.75) * Responsive.tinyPadding
                 readonly property var partRows: {
@@ -139,15 +144,29 @@ Rectangle {
             ToolbarDivider {}
 
             RowLayout {
+                id: statusArea
+                // What it holds at their own widths, the status box at its least.
+                readonly property real least: {
+                    const guard = toolbar.statusBoxGuard
+                    const box = guard ? guard.item : null
+                    const boxLeast = box && box.leastWidth !== undefined ? box.leastWidth : 0
+                    return statusArea.implicitWidth - (guard ? Math.max(0, guard.implicitWidth - boxLeast) : 0)
+                }
                 Layout.fillWidth: true
-                Layout.preferredWidth: 4
+                Layout.minimumWidth: statusArea.least
+                Layout.preferredWidth: Math.max(statusArea.least, 4 * toolsRow.share)
                 Repeater {
                     model: toolbar.statusBoxControls
                     onItemAdded: (index, item) => { if (index === 0) toolbar.statusBoxGuard = item as GuardedLoader }
                     delegate: GuardedLoader {
+                        id: statusSlot
                         required property var modelData
                         objectName: "statusBoxSlot"
                         Layout.fillWidth: true
+                        Layout.minimumWidth: {
+                            const box = statusSlot.item
+                            return box && box.leastWidth !== undefined ? box.leastWidth : 0
+                        }
                         Layout.alignment: Qt.AlignCenter
                         source: modelData.panel
                         properties: ({ part: modelData.state, screen: toolbar.screen })

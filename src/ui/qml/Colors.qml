@@ -179,6 +179,18 @@ QtObject {
     readonly property color goldLight: "#F0C040"
     readonly property color dividerLight: "#EEEEEE"
 
+    // The academy's fixed dark palette, whatever the theme (its hub, stage and simulation
+    // screens): the page and its cards; VO Doridu's banner reds, its winners' pale amber and the
+    // medal rings of its finalists.
+    readonly property color academyPage: "#121212"
+    readonly property color academyCard: "#1E1E1E"
+    readonly property color finalsBannerTop: "#B71C1C"
+    readonly property color finalsBannerBottom: "#7F0000"
+    readonly property color winnerAmber: "#FFE082"
+    readonly property color medalGold: "#FBBF24"
+    readonly property color medalSilver: "#C0C0C0"
+    readonly property color medalBronze: "#CD7F32"
+
     // The focus analysis' dark pages.
     readonly property color focusPage: "#121212"
     readonly property color focusCard: "#1E1E1E"

@@ -26,7 +26,8 @@ Popup {
 
     // Where the control with the keyboard's focus stands in the overlay, its ring included: the
     // notice keeps clear of it. Read as the notice opens, as the focus moves and while it shows (a
-    // list's current row for a list; nothing for a page or a view that holds the focus as a whole).
+    // list's current row for a list; nothing for a page or a view that holds the focus as a whole,
+    // taller and wider than half the window).
     property rect focusBox: Qt.rect(0, 0, 0, 0)
     readonly property Item focusItem: focusProbe.Window.activeFocusItem
     onFocusItemChanged: notice.readFocusBox()
@@ -37,7 +38,9 @@ Popup {
         const list = item as ListView
         if (list && list.currentItem)
             item = list.currentItem
-        if (!item || !notice.parent || item.height > notice.parent.height / 2) {
+        // A view held as a whole fills much of the window both ways; a tall, narrow control (a
+        // column's handle) is still a control to keep clear of.
+        if (!item || !notice.parent || (item.height > notice.parent.height / 2 && item.width > notice.parent.width / 2)) {
             notice.focusBox = Qt.rect(0, 0, 0, 0)
             return
         }
@@ -52,17 +55,20 @@ Popup {
     }
 
     // At the foot of the screen; at its head where the focused control stands at the foot; just
-    // above or below that control where it stands at both.
+    // above or below that control where it stands at both; at the foot again where the control
+    // leaves no room above or below it (a tall column's handle), never past the window's edge.
     readonly property real footY: parent ? parent.height - height - Responsive.mediumPadding - bottomClearance : 0
     readonly property real headY: Responsive.mediumPadding
+    readonly property real aboveFocusY: notice.focusBox.y - notice.height - Responsive.tinyPadding
+    readonly property real belowFocusY: notice.focusBox.y + notice.focusBox.height + Responsive.tinyPadding
 
     parent: Overlay.overlay
     x: (parent ? parent.width - width : 0) / 2
     y: notice.clearOfFocus(notice.footY) ? notice.footY
        : notice.clearOfFocus(notice.headY) ? notice.headY
-       : notice.focusBox.y - notice.height - Responsive.tinyPadding >= notice.headY
-         ? notice.focusBox.y - notice.height - Responsive.tinyPadding
-         : notice.focusBox.y + notice.focusBox.height + Responsive.tinyPadding
+       : notice.aboveFocusY >= notice.headY ? notice.aboveFocusY
+       : notice.belowFocusY <= notice.footY ? notice.belowFocusY
+       : notice.footY
     width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 5)
     padding: Responsive.smallPadding
     closePolicy: Popup.NoAutoClose

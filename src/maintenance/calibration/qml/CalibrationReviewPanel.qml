@@ -6,15 +6,18 @@ import Tarvex.Maintenance
 import Tarvex.Ui
 
 // Step 4 of 4, beside the picture: each shot's error, the corrections, the doppler estimate and
-// the warnings, then apply, redo or cancel.
-ScrollView {
+// the warnings, then apply, redo or cancel. It scrolls where its room is short, by the keys too;
+// the keyboard's focus brings each button into view (the first with the panel's start).
+KeyScrollFlickable {
     id: panel
     objectName: "reviewPanel"
 
     required property CalibrationReviewState review
     signal cancelRequested()
+    // The width the content takes, clear of the sides by a focus ring's reach.
+    readonly property real availableWidth: panel.width - 4 * Responsive.focusRingWidth
 
-    contentWidth: availableWidth
+    contentHeight: content.implicitHeight + 4 * Responsive.focusRingWidth
     clip: true
 
     component Heading: Label {
@@ -40,7 +43,8 @@ ScrollView {
             Layout.fillWidth: true
             text: valueRow.value
             textFormat: Text.PlainText
-            color: valueRow.faint ? Colors.grey500 : Colors.textDark
+            // A zero in the panel's grey for small text (the lighter greys read under AA on its light ground).
+            color: valueRow.faint ? Colors.captionGrey : Colors.textDark
             font.family: "monospace"
             font.pixelSize: Responsive.smallTextSize
             font.bold: true
@@ -48,6 +52,9 @@ ScrollView {
     }
 
     ColumnLayout {
+        id: content
+        x: 2 * Responsive.focusRingWidth
+        y: 2 * Responsive.focusRingWidth
         width: panel.availableWidth
         spacing: Responsive.smallPadding
 

@@ -38,11 +38,15 @@ Page {
     // question that gave the focus back to a control of the step it ended).
     Timer {
         id: stepArrival
+        // Set when the control that had the keyboard went with the step it ended (the question
+        // that ends a step has no opener to give the keyboard back to).
+        property bool openerGone: false
         interval: 0
         onTriggered: {
             const holder = page.Window.activeFocusItem
-            if (!holder || !holder.visible)
+            if (stepArrival.openerGone || !holder || !holder.visible)
                 KeyboardNavigation.focusInto(page.wizard.step === 0 ? preparationStep : stepViews, false)
+            stepArrival.openerGone = false
         }
     }
 
@@ -205,6 +209,9 @@ Page {
         if (opener && opener.visible && opener.enabled) {
             opener.focus = false;
             opener.forceActiveFocus(Qt.TabFocusReason);
+        } else {
+            stepArrival.openerGone = true;
+            stepArrival.restart();
         }
     }
     Loader {

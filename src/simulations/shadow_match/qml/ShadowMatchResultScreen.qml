@@ -85,14 +85,15 @@ Page {
             }
         }
 
-        Flickable {
+        // The duel's figures and series: where they are taller than their room (a low window),
+        // a stop of the Tab chain that scrolls by the keys.
+        KeyScrollFlickable {
             id: flick
+            objectName: "resultContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentHeight: content.implicitHeight + 2 * Responsive.mediumPadding
             clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
 
             ColumnLayout {
                 id: content

@@ -335,6 +335,10 @@ Page {
             Button {
                 id: pdfButton
                 objectName: "exportPdfButton"
+                // As wide as its icon and word at every size: bound, so that the row lays it out
+                // anew as a resize changes them (it kept a phone's width after one).
+                Layout.minimumWidth: pdfButton.implicitWidth
+                Layout.preferredWidth: pdfButton.implicitWidth
                 enabled: !page.result.exporting
                 Material.background: Colors.slate
                 Material.foreground: Colors.white80

@@ -16,7 +16,7 @@ Page {
     signal backRequested()
 
     Material.theme: Material.Dark
-    background: Rectangle { color: "#121212" }
+    background: Rectangle { color: Colors.academyPage }
     Keys.onEscapePressed: page.goBack()
     // Pushed in a stack, the screen is shown only once its transition has ended: the focus
     // comes to it then (before, the screen beneath would keep it).
@@ -70,7 +70,7 @@ Page {
         padding: Responsive.smallPadding
         background: Rectangle {
             radius: Responsive.cardRadius
-            color: "#1E1E1E"
+            color: Colors.academyCard
             border.color: card.tint
             border.width: card.visualFocus ? 2 : 1
         }
@@ -80,7 +80,7 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: "#212121"
+        Material.background: Colors.frame
         Material.foreground: Colors.white
         RowLayout {
             anchors.fill: parent
@@ -92,12 +92,15 @@ Page {
                 glyphColor: Colors.white
                 onClicked: page.goBack()
             }
+            // A long competition's name and city wrap rather than lose their end.
             PlainText {
                 objectName: "setupTitle"
                 Layout.fillWidth: true
                 text: page.setup.title
                 font.pixelSize: Responsive.subtitleSize
                 font.bold: true
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
             }
         }
     }
@@ -131,8 +134,8 @@ Page {
                 implicitHeight: intro.implicitHeight + 2 * Responsive.mediumPadding
                 radius: Responsive.cardRadius
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#B71C1C" }
-                    GradientStop { position: 1; color: "#7F0000" }
+                    GradientStop { position: 0; color: Colors.finalsBannerTop }
+                    GradientStop { position: 1; color: Colors.finalsBannerBottom }
                 }
                 ColumnLayout {
                     id: intro
@@ -212,7 +215,7 @@ Page {
                             Layout.fillWidth: true
                             spacing: Responsive.tinyPadding
                             MaterialIcon { name: Icons.militaryTech; size: Responsive.captionSize; color: Colors.highlightAmber }
-                            PlainText { Layout.fillWidth: true; text: competitionCard.winner; color: "#FFE082"; font.pixelSize: Responsive.captionSize }
+                            PlainText { Layout.fillWidth: true; text: competitionCard.winner; color: Colors.winnerAmber; font.pixelSize: Responsive.captionSize }
                         }
                     }
                 }
@@ -245,9 +248,10 @@ Page {
                         implicitWidth: 1.8 * Responsive.bodySize
                         implicitHeight: implicitWidth
                         radius: width / 2
-                        color: "#1E1E1E"
+                        color: Colors.academyCard
                         border.width: finalist.position <= 3 ? 2 : 1
-                        border.color: finalist.position === 1 ? "#FBBF24" : finalist.position === 2 ? "#C0C0C0" : finalist.position === 3 ? "#CD7F32" : Colors.whiteEdge
+                        border.color: finalist.position === 1 ? Colors.medalGold : finalist.position === 2 ? Colors.medalSilver
+                                    : finalist.position === 3 ? Colors.medalBronze : Colors.whiteEdge
                         PlainText { anchors.centerIn: parent; text: finalist.position; font.pixelSize: Responsive.captionSize }
                     }
                     PlainText { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: finalist.nation; color: Colors.white70; font.bold: true }
@@ -255,7 +259,10 @@ Page {
                     PlainText { text: finalist.total; font.family: "Iceland"; font.bold: true }
                 }
             }
-            Button {
+            // Red while the final can start; the kit's filled button keeps its fill as it takes
+            // the focus (the style's own lightened it under the white text), and greys it while
+            // disabled.
+            FilledButton {
                 id: startButton
                 objectName: "enterFinalsButton"
                 Layout.fillWidth: true
@@ -264,9 +271,8 @@ Page {
                 text: "ENTER FINALS"
                 font.bold: true
                 font.letterSpacing: 1.2
-                Material.background: enabled ? "#D32F2F" : Colors.grey600
-                Material.foreground: Colors.white
-                FocusRing { shown: startButton.visualFocus }
+                fill: Colors.danger
+                ringInside: false
                 onClicked: page.setup.startFinals()
                 Keys.onReturnPressed: page.setup.startFinals()
             }
