@@ -472,6 +472,23 @@ TEST_F(CalibrationWizardTest, AMarkLandsWhereThePressDoesAndOnlyTheZoomButtonsZo
         ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
         wizard->preparation()->startCalibration();
         ASSERT_TRUE(target.waitForMessages(3));
+        ASSERT_TRUE(smoke->nextFrame());
+        // The start's notice stands clear of the zoom row, whose presses it would take (judged by
+        // where it stands, which holds whether or not its seconds have run out).
+        QObject *notice = nullptr;
+        for (QObject *n : allNamed(*smoke, QStringLiteral("notice")))
+            if (n->property("text").toString().startsWith(QStringLiteral("Previous calibration reset")))
+                notice = n;
+        ASSERT_TRUE(notice) << "the start's notice was given";
+        const QRectF noticeBox(notice->property("x").toDouble(), notice->property("y").toDouble(),
+                               notice->property("width").toDouble(), notice->property("height").toDouble());
+        ASSERT_FALSE(noticeBox.isEmpty());
+        for (const QString &name : {QStringLiteral("zoomInButton"), QStringLiteral("zoomOutButton")}) {
+            QQuickItem *button = findShown(*smoke, name);
+            ASSERT_TRUE(button) << name.toStdString();
+            EXPECT_FALSE(noticeBox.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))))
+                << name.toStdString() << " lies under the notice";
+        }
         fire(5);
         ASSERT_TRUE(smoke->nextFrame());
 
@@ -498,12 +515,6 @@ TEST_F(CalibrationWizardTest, AMarkLandsWhereThePressDoesAndOnlyTheZoomButtonsZo
         ASSERT_TRUE(smoke->nextFrame());
         QQuickItem *marking = findShown(*smoke, QStringLiteral("markingTarget"));
         ASSERT_TRUE(marking);
-        // The start's notice stands over the zoom row until it goes (the shots take longer).
-        ASSERT_TRUE(waitUntil([&] {
-            const QList<QObject *> notices = allNamed(*smoke, QStringLiteral("notice"));
-            return std::none_of(notices.begin(), notices.end(), [](QObject *n) { return n->property("visible").toBool(); });
-        }, 10000));
-
         // Each press is read at the face's scale alone: the shooting step's viewer is gone, and
         // the drag and the wheel before the second press moved nothing.
         for (const int zoomIns : {0, 2}) {

@@ -290,5 +290,10 @@ Page {
         }
     }
 
-    Notice { id: notice }
+    // Beside the side panel, the notice stands above the picture's zoom row, which it would cover
+    // (and take the presses of) at the window's foot.
+    Notice {
+        id: notice
+        bottomClearance: stepViews.visible && !page.narrow ? Math.max(0, page.height - targetView.y - targetView.side) : 0
+    }
 }
