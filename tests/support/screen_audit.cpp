@@ -989,6 +989,10 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         QTest::keyClick(window, Qt::Key_Tab);
         QCoreApplication::processEvents();
         current = window->activeFocusItem();
+        // Read as the focus comes, before the judging below: the kit's tip names its control for a
+        // few seconds only, which a busy machine's judging of the focused look may outlast.
+        QQuickItem *focusedControl = current ? controlOf(current) : nullptr;
+        const bool namedAsItCame = focusedControl && namedByATip(window, focusedControl);
         QImage next = settledPicture(window, current);
         checkRing(current);
         checkFocusedLook(current, next);
@@ -1001,8 +1005,8 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (judgeAndStop)
             break;
         if (QQuickItem *control = current ? controlOf(current) : nullptr;
-            control && showsAnIconAlone(control) && !namedByATip(window, control)
-            && !(current == before && namesItselfForAWhile(control))) {
+            control && showsAnIconAlone(control) && !(control == focusedControl && namedAsItCame)
+            && !namedByATip(window, control) && !(current == before && namesItselfForAWhile(control))) {
             const QString fault = describe(control) + QStringLiteral(": an icon alone, with no name shown as it has the focus");
             if (!walk.unnamed.contains(fault))
                 walk.unnamed.append(fault);
