@@ -26,9 +26,10 @@ class LinkShotGate : public QObject
     Q_OBJECT
 
 public:
-    // The most shots a session files (a practice's 999), and some: a target that replays its
-    // buffer as the link comes up loses none of a session's shots.
-    static constexpr qsizetype kMaxWaitingShots = 1000;
+    // Well beyond a session's shots with a long sighting (a target has replayed 20,000 sighting
+    // shots in one write as its link came up, before its ECHO reply): such a burst waits whole for
+    // the reply, and a flood still takes a few MiB at most.
+    static constexpr qsizetype kMaxWaitingShots = 100000;
 
     explicit LinkShotGate(QObject *parent = nullptr);
     ~LinkShotGate() override;

@@ -10,6 +10,7 @@
 #include "wait.h"
 
 #include "scoring_screen/link_identification.h"
+#include "scoring_screen/link_shot_gate.h"
 #include "scoring_screen/link_response_check.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
@@ -459,6 +460,43 @@ TEST_F(BurstLinkTest, AThousandSightingShotsInOneWriteAreAllShownAndStored)
     ASSERT_EQ(storedSighting.size(), kShots);
     for (int i = 0; i < kShots; ++i)
         ASSERT_NEAR(storedSighting[i].x, position(i).x(), 1e-6) << "stored shot " << i;
+}
+
+// A target that replays its buffer as its link comes up, before its ECHO reply (here 30 s late):
+// 5,000 sighting shots in one write wait whole for the reply, then are all filed, in order.
+TEST_F(BurstLinkTest, ABufferReplayedBeforeALateEchoReplyWaitsWholeAndIsFiledAtTheReply)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    constexpr int kReplyMs = 30'000;
+    constexpr int kShots = 5000;
+    FakeTarget target;
+    target.setEchoDelay(kReplyMs);
+    qint64 upAt = -1; // the first connection, on the virtual clock
+    QObject::connect(&target, &FakeTarget::clientConnected, &target, [&] {
+        if (upAt < 0)
+            upAt = clock->clock().nowMs();
+    });
+    HomeScreenState *started = startOnTheDefaultAddress(target, QStringLiteral("match40:airRifle10m"));
+    ASSERT_NE(started, nullptr);
+    timeLapse.stop();
+    SeriesBook &book = *started->matchFlow()->book();
+    LinkShotGate &gate = *started->linkSupervision()->identification()->shotGate();
+
+    QList<QByteArray> burst;
+    for (int i = 0; i < kShots; ++i)
+        burst << FakeTarget::shotMessage(-2.0 + 0.0008 * i, 1.0);
+    target.sendGlued(burst);
+    // Unless the way to the screen took the reply's 30 s, the shots wait for it, all of them.
+    if (clock->clock().nowMs() < upAt + kReplyMs - 1000) {
+        ASSERT_TRUE(waitUntil([&] { return gate.waitingCount() == kShots; })) << gate.waitingCount() << " waiting";
+        EXPECT_EQ(shotsFiled(book), 0);
+    }
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == kShots; })) << shotsFiled(book) << " filed";
+    const QList<Shot> filed = book.series().first().sightingShots;
+    ASSERT_EQ(filed.size(), kShots);
+    for (int i = 0; i < kShots; ++i)
+        ASSERT_NEAR(filed[i].x, -2.0 + 0.0008 * i, 1e-6) << "shot " << i;
 }
 
 // A target that replays a longer buffer: 2,000 sighting shots of a 40-shot match in one write.
