@@ -83,7 +83,8 @@ PlayerSearchModel::PlayerSearchModel(PlayerListModel *source, QObject *parent) :
 
 void PlayerSearchModel::setQuery(const QString &query)
 {
-    setFilterFixedString(query);
+    // Blanks around the query are no part of a name to find ("  Ana " finds Ana).
+    setFilterFixedString(query.trimmed());
 }
 
 QString PlayerSearchModel::playerIdAt(int row) const

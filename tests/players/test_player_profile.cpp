@@ -363,7 +363,7 @@ TEST_F(ProfileTest, TheCompletionFormChecksEveryFieldAtOnceAndKeepsEverythingOnA
     EXPECT_TRUE(ProfileUpgradeState::isIncomplete(anna));
     EXPECT_EQ(upgrade.additionalEvents().size(), 8);
     EXPECT_FALSE(upgrade.additionalEvents().contains(QStringLiteral("10m Air Pistol"))) << "the current event is not offered";
-    upgrade.setProperty("email", QStringLiteral(" anna@club.de"));
+    upgrade.setProperty("email", QStringLiteral(" anna@club"));
     upgrade.setProperty("state", QStringLiteral("   "));
     upgrade.submit();
     EXPECT_EQ(upgrade.fieldErrors(), (QStringList{QString(), QStringLiteral("Enter a valid email address"), QStringLiteral("Club name is required"),
