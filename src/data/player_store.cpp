@@ -186,28 +186,24 @@ std::optional<EventType> currentEventOnWorker(SqliteDb &db, const QString &id)
     }
 }
 
-// The kept player's totals after a merge: sessions, best and average over its complete sessions
-// (as completing a session counts them), and both players' training time.
-void recomputeMergedTotalsOnWorker(SqliteDb &db, const QString &keepId, const QString &mergeId)
+} // namespace
+
+void PlayerStore::recountTotalsOnWorker(SqliteDb &db, const QString &playerId, qint64 trainingMinutes)
 {
     const auto stats = db.query(QStringLiteral("SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, "
                                                "AVG(totalDecimalScore) AS average FROM sessions "
                                                "WHERE playerId = ? AND status = 'complete'"),
-                                {keepId});
+                                {playerId});
     const SqlRow row = stats.isEmpty() ? SqlRow() : stats.first();
     const QVariant best = row.value(QStringLiteral("best"));
     const QVariant average = row.value(QStringLiteral("average"));
-    const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) FROM players WHERE id IN (?, ?)"),
-                                     {keepId, mergeId})
-                               .toLongLong();
     const qint64 count = row.value(QStringLiteral("count")).toLongLong();
     db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, totalTrainingTime = ?, "
                               "updatedAt = ? WHERE id = ?"),
                {count, best.isNull() ? 0.0 : DecimalTotal::tenthExact(best.toDouble()),
-                average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), minutes, nowText(), keepId});
+                average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), trainingMinutes, nowText(),
+                playerId});
 }
-
-} // namespace
 
 void PlayerStore::updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
 {
@@ -715,7 +711,13 @@ QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
                         }
                         if (!taken.isEmpty())
                             db.update(QStringLiteral("players"), taken, QStringLiteral("id = ?"), {keepId});
-                        recomputeMergedTotalsOnWorker(db, keepId, mergeId);
+                        // Both players' training time; sessions, best and average over the
+                        // kept player's complete sessions, as completing a session counts them.
+                        const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) "
+                                                                        "FROM players WHERE id IN (?, ?)"),
+                                                         {keepId, mergeId})
+                                                   .toLongLong();
+                        recountTotalsOnWorker(db, keepId, minutes);
                     }
 
                     db.execute(QStringLiteral("DELETE FROM player_events WHERE playerId = ?"), {mergeId});
