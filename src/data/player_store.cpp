@@ -78,9 +78,11 @@ EventFigures eventFigures(const QVariant &count, const QVariant &best, const QVa
 QString eventRowsWithFiguresSql(const QString &where)
 {
     return QStringLiteral(
-               "SELECT e.*, f.sessions AS figureSessions, f.best AS figureBest, f.average AS figureAverage "
+               "SELECT e.*, f.sessions AS figureSessions, f.best AS figureBest, f.average AS figureAverage, "
+               "f.wholeBest AS figureWholeBest, f.wholeAverage AS figureWholeAverage "
                "FROM player_events e LEFT JOIN (SELECT playerId, eventType, COUNT(*) AS sessions, "
-               "MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS average FROM sessions "
+               "MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS average, "
+               "MAX(totalScore) AS wholeBest, AVG(totalScore) AS wholeAverage FROM sessions "
                "WHERE status = 'complete' %1 GROUP BY playerId, eventType) f "
                "ON f.playerId = e.playerId AND f.eventType = e.eventType %2 ORDER BY ")
                .arg(where.isEmpty() ? QString() : QStringLiteral("AND playerId = ?"),
@@ -96,7 +98,10 @@ QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
     QList<PlayerEvent> events;
     for (SqlRow row : rows) {
         try {
-            if (row.contains(QStringLiteral("figureSessions"))) {
+            const bool derived = row.contains(QStringLiteral("figureSessions"));
+            const QVariant wholeBest = row.take(QStringLiteral("figureWholeBest"));
+            const QVariant wholeAverage = row.take(QStringLiteral("figureWholeAverage"));
+            if (derived) {
                 const EventFigures figures = eventFigures(row.take(QStringLiteral("figureSessions")),
                                                           row.take(QStringLiteral("figureBest")),
                                                           row.take(QStringLiteral("figureAverage")));
@@ -104,7 +109,13 @@ QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
                 row.insert(QStringLiteral("bestScore"), figures.best);
                 row.insert(QStringLiteral("avgScore"), figures.average);
             }
-            events.append(PlayerEvent::fromMap(row));
+            PlayerEvent event = PlayerEvent::fromMap(row);
+            if (derived && event.totalSessions > 0) {
+                event.bestWholeScore = wholeBest.isNull() ? 0.0 : wholeBest.toDouble();
+                event.avgWholeScore =
+                    wholeAverage.isNull() ? 0.0 : DecimalTotal::meanExact(wholeAverage.toDouble(), event.totalSessions);
+            }
+            events.append(event);
         } catch (const std::exception &e) {
             qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         }
