@@ -124,7 +124,10 @@ std::optional<QString> Player::validateEmail(const std::optional<QString> &text)
 {
     if (!text || text->isEmpty())
         return QStringLiteral("Email is required");
-    static const QRegularExpression pattern(QStringLiteral(R"(^[\w\.\-]+@[\w\.\-]+\.\w{2,}$)"));
+    // The part before "@" is what mail takes unquoted: runs of letters, digits and
+    // !#$%&'*+/=?^_`{|}~- joined by single points ("zoe+test", "o'brien", "a.b").
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^[A-Za-z0-9!#$%&'*+/=?^_`{|}~\-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~\-]+)*@[\w\.\-]+\.\w{2,}$)"));
     if (!pattern.match(*text).hasMatch())
         return QStringLiteral("Enter a valid email address");
     return std::nullopt;

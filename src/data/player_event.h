@@ -22,6 +22,11 @@ struct PlayerEvent
     int totalSessions = 0;
     QDateTime addedAt = Clock::instance().now();
     std::optional<QDateTime> lastUsedAt;
+    // Not stored: the best and the mean of the whole-ring totals of the event's complete sessions,
+    // derived by the player store's readers beside bestScore and avgScore (their decimal totals),
+    // for an event whose screens show whole rings. The mean is kept to its tenths, not rounded.
+    double bestWholeScore = 0.0;
+    double avgWholeScore = 0.0;
 
     // "id" only when set; eventType by value name; isPrimary 1/0; times as ISO-8601 text.
     QVariantMap toMap() const;

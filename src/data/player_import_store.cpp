@@ -4,6 +4,7 @@
 #include "data/database_worker.h"
 #include "data/log_category.h"
 #include "data/pin_hasher.h"
+#include "data/player_store.h"
 #include "data/session_rows.h"
 #include "data/session_store.h"
 #include "data/store_support.h"
@@ -29,8 +30,8 @@ std::optional<QString> ownerOf(SqliteDb &db, const QString &sql, const QString &
     return rows.first().value(QStringLiteral("owner")).toString();
 }
 
-// The players row of the import: a fresh player gets the times of now and zero totals (its
-// sessions are history from elsewhere); a replaced one keeps the file's values.
+// The players row of the import: a fresh player gets the times of now and zero totals until its
+// sessions are counted; a replaced one keeps the file's values.
 QVariantMap playerRow(const Player &player, bool fresh)
 {
     QVariantMap row = player.toMap();
@@ -121,6 +122,19 @@ QCoro::Task<PlayerImportOutcome> PlayerImportStore::importPlayer(PlayerImport im
                     SessionRows::writeWhole(db, imported.session, eventTypeFromName(eventType));
                     ++outcome.sessionsStored;
                 }
+
+                // The totals agree with the sessions now stored: a new player's row was written
+                // with zero totals and a replaced one with the file's, neither of which need be
+                // what its complete sessions add up to. A new player's training time is that of
+                // its complete sessions, each counted in whole minutes as its completion counts
+                // it; a replaced one keeps the file's.
+                const qint64 minutes = stored
+                    ? db.scalar(QStringLiteral("SELECT COALESCE(totalTrainingTime, 0) FROM players WHERE id = ?"), {id}).toLongLong()
+                    : db.scalar(QStringLiteral("SELECT COALESCE(SUM(CAST(duration AS INTEGER) / 60), 0) FROM sessions "
+                                               "WHERE playerId = ? AND status = 'complete'"),
+                                {id})
+                          .toLongLong();
+                PlayerStore::recountTotalsOnWorker(db, id, minutes);
             },
             TransactionMode::immediate);
         return outcome;

@@ -78,9 +78,11 @@ EventFigures eventFigures(const QVariant &count, const QVariant &best, const QVa
 QString eventRowsWithFiguresSql(const QString &where)
 {
     return QStringLiteral(
-               "SELECT e.*, f.sessions AS figureSessions, f.best AS figureBest, f.average AS figureAverage "
+               "SELECT e.*, f.sessions AS figureSessions, f.best AS figureBest, f.average AS figureAverage, "
+               "f.wholeBest AS figureWholeBest, f.wholeAverage AS figureWholeAverage "
                "FROM player_events e LEFT JOIN (SELECT playerId, eventType, COUNT(*) AS sessions, "
-               "MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS average FROM sessions "
+               "MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS average, "
+               "MAX(totalScore) AS wholeBest, AVG(totalScore) AS wholeAverage FROM sessions "
                "WHERE status = 'complete' %1 GROUP BY playerId, eventType) f "
                "ON f.playerId = e.playerId AND f.eventType = e.eventType %2 ORDER BY ")
                .arg(where.isEmpty() ? QString() : QStringLiteral("AND playerId = ?"),
@@ -96,7 +98,10 @@ QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
     QList<PlayerEvent> events;
     for (SqlRow row : rows) {
         try {
-            if (row.contains(QStringLiteral("figureSessions"))) {
+            const bool derived = row.contains(QStringLiteral("figureSessions"));
+            const QVariant wholeBest = row.take(QStringLiteral("figureWholeBest"));
+            const QVariant wholeAverage = row.take(QStringLiteral("figureWholeAverage"));
+            if (derived) {
                 const EventFigures figures = eventFigures(row.take(QStringLiteral("figureSessions")),
                                                           row.take(QStringLiteral("figureBest")),
                                                           row.take(QStringLiteral("figureAverage")));
@@ -104,7 +109,13 @@ QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
                 row.insert(QStringLiteral("bestScore"), figures.best);
                 row.insert(QStringLiteral("avgScore"), figures.average);
             }
-            events.append(PlayerEvent::fromMap(row));
+            PlayerEvent event = PlayerEvent::fromMap(row);
+            if (derived && event.totalSessions > 0) {
+                event.bestWholeScore = wholeBest.isNull() ? 0.0 : wholeBest.toDouble();
+                event.avgWholeScore =
+                    wholeAverage.isNull() ? 0.0 : DecimalTotal::meanExact(wholeAverage.toDouble(), event.totalSessions);
+            }
+            events.append(event);
         } catch (const std::exception &e) {
             qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         }
@@ -186,28 +197,24 @@ std::optional<EventType> currentEventOnWorker(SqliteDb &db, const QString &id)
     }
 }
 
-// The kept player's totals after a merge: sessions, best and average over its complete sessions
-// (as completing a session counts them), and both players' training time.
-void recomputeMergedTotalsOnWorker(SqliteDb &db, const QString &keepId, const QString &mergeId)
+} // namespace
+
+void PlayerStore::recountTotalsOnWorker(SqliteDb &db, const QString &playerId, qint64 trainingMinutes)
 {
     const auto stats = db.query(QStringLiteral("SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, "
                                                "AVG(totalDecimalScore) AS average FROM sessions "
                                                "WHERE playerId = ? AND status = 'complete'"),
-                                {keepId});
+                                {playerId});
     const SqlRow row = stats.isEmpty() ? SqlRow() : stats.first();
     const QVariant best = row.value(QStringLiteral("best"));
     const QVariant average = row.value(QStringLiteral("average"));
-    const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) FROM players WHERE id IN (?, ?)"),
-                                     {keepId, mergeId})
-                               .toLongLong();
     const qint64 count = row.value(QStringLiteral("count")).toLongLong();
     db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, totalTrainingTime = ?, "
                               "updatedAt = ? WHERE id = ?"),
                {count, best.isNull() ? 0.0 : DecimalTotal::tenthExact(best.toDouble()),
-                average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), minutes, nowText(), keepId});
+                average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), trainingMinutes, nowText(),
+                playerId});
 }
-
-} // namespace
 
 void PlayerStore::updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
 {
@@ -715,7 +722,13 @@ QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
                         }
                         if (!taken.isEmpty())
                             db.update(QStringLiteral("players"), taken, QStringLiteral("id = ?"), {keepId});
-                        recomputeMergedTotalsOnWorker(db, keepId, mergeId);
+                        // Both players' training time; sessions, best and average over the
+                        // kept player's complete sessions, as completing a session counts them.
+                        const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) "
+                                                                        "FROM players WHERE id IN (?, ?)"),
+                                                         {keepId, mergeId})
+                                                   .toLongLong();
+                        recountTotalsOnWorker(db, keepId, minutes);
                     }
 
                     db.execute(QStringLiteral("DELETE FROM player_events WHERE playerId = ?"), {mergeId});

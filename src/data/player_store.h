@@ -44,6 +44,10 @@ public:
     // Worker-side: writes the figures of the player's row of `event` from its complete sessions
     // (the readers derive the same figures themselves). A failure raises.
     static void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event);
+    // Worker-side: writes the player's totals from its complete sessions (their count, best and
+    // mean decimal total, as completing each would have counted them) with `trainingMinutes` as
+    // its training time. A failure raises.
+    static void recountTotalsOnWorker(SqliteDb &db, const QString &playerId, qint64 trainingMinutes);
     QCoro::Task<> updatePlayer(Player player);
     // The profile fields to set (those PlayerFields marks as profile fields: the date of birth,
     // which sets the age too, the contact texts and the profile version); those left empty keep

@@ -120,6 +120,12 @@ int Session::totalShotsFired() const
     return total;
 }
 
+bool Session::holdsNoShots() const
+{
+    return std::all_of(series.cbegin(), series.cend(),
+                       [](const Series &s) { return s.shots.isEmpty() && s.sightingShots.isEmpty(); });
+}
+
 bool Session::isComplete() const
 {
     return status == u"complete";

@@ -57,6 +57,10 @@ struct Session
     int matchTotalShots() const;
     // Match shots of every series, plus their sighting shots when sighting time was included.
     int totalShotsFired() const;
+    // No shot of any kind in any series, match or sighting shot: a session the shooter never
+    // fired in, which a clean-up may delete. Sighting shots count here whatever the sighting
+    // time: a stored session keeps no such flag.
+    bool holdsNoShots() const;
     bool isComplete() const;
     // The name of the match the session is: its mode's name for its own event ("Half Match" for a
     // 30-shot three-positions match, "40 Shot Match" for a 40-shot one; matchLabel in

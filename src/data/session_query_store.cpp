@@ -232,7 +232,7 @@ QCoro::Task<int> SessionStore::deleteUnfiredSessions(QString playerId)
         const QList<Session> sessions = co_await std::move(pending);
         int count = 0;
         for (const Session &session : sessions) {
-            if (session.totalShotsFired() != 0)
+            if (!session.holdsNoShots())
                 continue;
             const QString id = session.id;
             auto pending2 = m_worker.runWrite([id](SqliteDb &db) {

@@ -112,7 +112,8 @@ AddPlayerState::FieldErrors AddPlayerState::checkFields(const QString &name, con
     // A name of blanks would be stored empty, and such a player could never be saved again.
     errors.name = required(name, "Please enter a name");
     errors.mobile = Player::validateMobile(mobile).value_or(QString());
-    errors.email = Player::validateEmail(email).value_or(QString());
+    // Checked as it is stored: without the blanks around it.
+    errors.email = Player::validateEmail(email.trimmed()).value_or(QString());
     errors.club = required(club, "Club name is required");
     errors.state = required(state, "Required");
     errors.country = required(country, "Required");

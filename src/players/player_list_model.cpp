@@ -2,6 +2,7 @@
 
 #include "core/text_format.h"
 #include "players/player_photos.h"
+#include "players/profile_texts.h"
 
 PlayerListModel::PlayerListModel(std::function<QDate()> today, QObject *parent)
     : QAbstractListModel(parent), m_today(std::move(today))
@@ -37,6 +38,12 @@ QString PlayerListModel::bestScoreText(double bestScore)
     return QStringLiteral("Best Score: ") + fixedText(bestScore, 1);
 }
 
+QString PlayerListModel::bestScoreText(const Player &player)
+{
+    return QStringLiteral("Best Score: ") +
+           ProfileTexts::bestScore(player, [](double best) { return fixedText(best, 1); });
+}
+
 QVariant PlayerListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
@@ -51,7 +58,7 @@ QVariant PlayerListModel::data(const QModelIndex &index, int role) const
     case CategoryRole:
         return player.categoryDisplay(m_today());
     case BestScoreRole:
-        return bestScoreText(player.bestScore);
+        return bestScoreText(player);
     case PhotoSourceRole:
         return PlayerPhotos::photoSource(player.photoPath);
     case IsMaleRole:
@@ -83,7 +90,8 @@ PlayerSearchModel::PlayerSearchModel(PlayerListModel *source, QObject *parent) :
 
 void PlayerSearchModel::setQuery(const QString &query)
 {
-    setFilterFixedString(query);
+    // Blanks around the query are no part of a name to find ("  Ana " finds Ana).
+    setFilterFixedString(query.trimmed());
 }
 
 QString PlayerSearchModel::playerIdAt(int row) const

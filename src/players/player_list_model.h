@@ -45,6 +45,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     static QString bestScoreText(double bestScore);
+    // "Best Score: 522" for a player whose event shows whole rings, else as above.
+    static QString bestScoreText(const Player &player);
 
 signals:
     void countChanged();

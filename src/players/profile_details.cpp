@@ -28,12 +28,12 @@ QString ProfileDetails::totalSessions() const
 
 QString ProfileDetails::bestScore() const
 {
-    return ProfileTexts::score(m_player.bestScore);
+    return ProfileTexts::bestScore(m_player, &ProfileTexts::score);
 }
 
 QString ProfileDetails::averageScore() const
 {
-    return fixedText(m_player.averageScore, 1);
+    return ProfileTexts::averageScore(m_player);
 }
 
 QString ProfileDetails::trainingTime() const

@@ -8,6 +8,7 @@
 #include "players/pin_attempt_limiter.h"
 #include "players/pin_dialog_state.h"
 #include "players/player_directory.h"
+#include "players/profile_texts.h"
 #include "players/player_photos.h"
 
 #include <algorithm>
@@ -77,8 +78,8 @@ QStringList ProfileMergeState::column(const Player &player) const
             player.categoryDisplay(m_services.clock->now().date()),
             displayName(player.currentEventType()),
             QString::number(player.totalSessions),
-            fixedText(player.bestScore, 1),
-            fixedText(player.averageScore, 1),
+            ProfileTexts::bestScore(player, [](double best) { return fixedText(best, 1); }),
+            ProfileTexts::averageScore(player),
             player.events.isEmpty() ? QString() : QStringLiteral("%1 event(s)").arg(player.events.size())};
 }
 

@@ -3,8 +3,12 @@
 #include "core/text_format.h"
 #include "data/player.h"
 #include "data/player_event.h"
+#include "rules/decimal_total.h"
+#include "rules/mode_traits.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace ProfileTexts {
 
@@ -35,11 +39,69 @@ QString oneDecimalOrDash(double value)
     return value > 0.0 ? fixedText(value, 1) : QStringLiteral("-");
 }
 
+bool inWholeRings(EventType event)
+{
+    // A qualification match of the event stands for all its matches: the finals, which some
+    // events show in decimals, are the few.
+    return !decimalScoresShown(MatchMode::match60, event, event, event, event == EventType::airPistol10m);
+}
+
+namespace {
+
+QString wholeOrDash(double value)
+{
+    return value > 0.0 ? QString::number(qRound64(value)) : QStringLiteral("-");
+}
+
+} // namespace
+
 QString eventFigures(const PlayerEvent &event)
 {
+    const bool whole = inWholeRings(event.eventType);
     return QStringLiteral("%1 sessions | PB: %2 | Avg: %3")
         .arg(event.totalSessions)
-        .arg(oneDecimalOrDash(event.bestScore), oneDecimalOrDash(event.avgScore));
+        .arg(whole ? wholeOrDash(event.bestWholeScore) : oneDecimalOrDash(event.bestScore),
+             oneDecimalOrDash(whole ? event.avgWholeScore : event.avgScore));
+}
+
+namespace {
+
+// The sessions the player's events count: their whole-ring figures stand for the player's only
+// when there are any (a player without event rows has its stored figures alone).
+qint64 sessionsOfEvents(const Player &player)
+{
+    qint64 sessions = 0;
+    for (const PlayerEvent &event : player.events)
+        sessions += event.totalSessions;
+    return sessions;
+}
+
+bool figuresInWholeRings(const Player &player)
+{
+    return inWholeRings(player.currentEventType()) && sessionsOfEvents(player) > 0;
+}
+
+} // namespace
+
+QString bestScore(const Player &player, QString (*decimalText)(double))
+{
+    if (!figuresInWholeRings(player))
+        return decimalText(player.bestScore);
+    double best = 0.0;
+    for (const PlayerEvent &event : player.events)
+        best = std::max(best, event.bestWholeScore);
+    return QString::number(qRound64(best));
+}
+
+QString averageScore(const Player &player)
+{
+    if (!figuresInWholeRings(player))
+        return fixedText(player.averageScore, 1);
+    double sum = 0.0;
+    for (const PlayerEvent &event : player.events)
+        sum += event.avgWholeScore * event.totalSessions;
+    const qint64 sessions = sessionsOfEvents(player);
+    return fixedText(DecimalTotal::meanExact(sum / double(sessions), sessions), 1);
 }
 
 QString location(const std::optional<QString> &state, const std::optional<QString> &country)

@@ -199,7 +199,8 @@ QCoro::Task<> SessionResumeState::clean()
 
 QCoro::Task<> SessionResumeState::runClean(SessionResumeState *self, std::shared_ptr<bool> shown)
 {
-    self->setLoading(true);
+    // The list stays as it is while the clean looks and asks: the question is about the sessions
+    // it shows. The deleting shows its own progress, and the reload after it the list's.
     const QString playerId = self->playerId();
     trackSession(QStringLiteral("Attempting to clean empty sessions"),
                  {{QStringLiteral("playerId"), playerId}, {QStringLiteral("matchType"), textForm(self->m_mode)}});
@@ -211,13 +212,12 @@ QCoro::Task<> SessionResumeState::runClean(SessionResumeState *self, std::shared
             co_return;
         QList<Session> empty;
         for (const Session &session : sessions) {
-            if (session.totalShotsFired() == 0)
+            if (session.holdsNoShots())
                 empty.append(session);
         }
         if (empty.isEmpty()) {
             trackSession(QStringLiteral("No empty sessions found to clean"));
             emit self->notice(QStringLiteral("No empty sessions found"), NoticeTone::Warning);
-            self->setLoading(false);
             co_return;
         }
         auto asked = self->ask(QStringLiteral("Clean Empty Sessions"),
@@ -226,10 +226,8 @@ QCoro::Task<> SessionResumeState::runClean(SessionResumeState *self, std::shared
         const bool confirmed = co_await std::move(asked);
         if (!*shown)
             co_return;
-        if (!confirmed) {
-            self->setLoading(false);
+        if (!confirmed)
             co_return;
-        }
         self->setCleaning(true);
         int deleted = 0;
         for (const Session &session : std::as_const(empty)) {
@@ -256,7 +254,6 @@ QCoro::Task<> SessionResumeState::runClean(SessionResumeState *self, std::shared
         if (*shown) {
             self->setCleaning(false);
             emit self->notice(QStringLiteral("Error cleaning sessions: ") + error, NoticeTone::Error);
-            self->setLoading(false);
         }
     }
 }

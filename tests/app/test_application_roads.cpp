@@ -33,6 +33,7 @@
 #include "data/settings_keys.h"
 #include "data/settings_service.h"
 #include "discovery/saved_device_repository.h"
+#include "exchange/export_document.h"
 #include "focus/cortiva_service.h"
 #include "focus/focus_sample_writer.h"
 #include "link/tcp_link_transport.h"
@@ -137,6 +138,28 @@ protected:
             runTask(database.sessions().saveSession(session));
         }
         startAtThePlayerList();
+    }
+
+    // From the player list: the add-player dialog by the keyboard, its form filled in for `name`
+    // with `email` (the keyboard's road through the form is the main road's), and "Add Player" by
+    // the keyboard.
+    void addPlayerByTheForm(const QString &name, const QString &email)
+    {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
+        auto *list = findShown(window, QStringLiteral("playerManagementScreen"))->property("list").value<QObject *>();
+        auto *form = list ? list->property("addPlayer").value<AddPlayerState *>() : nullptr;
+        ASSERT_NE(form, nullptr);
+        const std::pair<const char *, QString> fields[] = {{"name", name}, {"pin", QStringLiteral("4827")},
+                                                           {"mobile", QStringLiteral("+46 70 123 45 67")}, {"email", email},
+                                                           {"club", QStringLiteral("SK Nord")}, {"state", QStringLiteral("Uppsala")},
+                                                           {"country", QStringLiteral("Sweden")}};
+        for (const auto &[field, value] : fields)
+            form->setProperty(field, value);
+        ASSERT_TRUE(form->dob()->pick(2006, 4, 14));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+        press(window, Qt::Key_Return);
     }
 
     // The start-up's error page shows, its message holding `part`.
@@ -633,22 +656,8 @@ TEST_F(ApplicationRoadsTest, AFullDiskIsSaidInPlainWordsWhereTheUserMeetsIt)
         DebugConsoleSink before;
         ~Listening() { setDebugConsoleSink(before); }
     } listening{setDebugConsoleSink([&](const QString &line) { console << line; })};
-    // The add-player dialog by the keyboard, its form filled in (the keyboard's road through it
-    // is the main road's), "Add Player" by the keyboard.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerButton")));
-    press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
-    auto *list = findShown(window, QStringLiteral("playerManagementScreen"))->property("list").value<QObject *>();
-    auto *form = list ? list->property("addPlayer").value<AddPlayerState *>() : nullptr;
-    ASSERT_NE(form, nullptr);
-    const std::pair<const char *, const char *> fields[] = {{"name", "Ida Holm"}, {"pin", "4827"}, {"mobile", "+46 70 123 45 67"},
-                                                            {"email", "ida@club.se"}, {"club", "SK Nord"}, {"state", "Uppsala"},
-                                                            {"country", "Sweden"}};
-    for (const auto &[field, value] : fields)
-        form->setProperty(field, QString::fromLatin1(value));
-    ASSERT_TRUE(form->dob()->pick(2006, 4, 14));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
-    press(window, Qt::Key_Return);
+    // The add-player dialog by the keyboard, its form filled in, "Add Player" by the keyboard.
+    ASSERT_NO_FATAL_FAILURE(addPlayerByTheForm(QStringLiteral("Ida Holm"), QStringLiteral("ida@club.se")));
     const QString said = QStringLiteral("The player could not be added. The disk is full. Free some space on it, then try again.");
     ASSERT_TRUE(waitUntil([&] { return notices().contains(said); })) << notices().join(u'|').toStdString();
     EXPECT_TRUE(dialogOpen(window, QStringLiteral("addPlayerDialog"))) << "what was typed is kept";
@@ -1034,6 +1043,196 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
                 return true;
         return false;
     }));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+namespace {
+
+// The profile of the player whose card is `playerName`, by its edit button and, where the list
+// asks for it, the PIN 4827.
+void openProfileOf(QQuickWindow *window, const QString &playerName)
+{
+    const QString card = QStringLiteral("playerCard_") + playerName;
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, card) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, card));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("editPlayerButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return dialogOpen(window, QStringLiteral("pinDialog")) || findShown(window, QStringLiteral("playerProfileScreen"));
+    }));
+    if (dialogOpen(window, QStringLiteral("pinDialog"))) {
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
+        type(window, QStringLiteral("4827"));
+        press(window, Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("statTotalSessions")) != nullptr; }));
+}
+
+// What a player's card and profile say of their figures, as the user reads them.
+struct ShownFigures
+{
+    QString card, totalSessions, bestScore, averageScore, eventFigures;
+};
+
+ShownFigures figuresShown(QQuickWindow *window, const QString &playerName)
+{
+    const auto text = [&](const QString &name) {
+        QQuickItem *item = findShown(window, name);
+        return item ? item->property("text").toString() : QStringLiteral("(not shown)");
+    };
+    ShownFigures shown;
+    QQuickItem *card = nullptr;
+    if (!waitUntil([&] { return (card = findShown(window, QStringLiteral("playerCard_") + playerName)) != nullptr; }, 30000)) {
+        ADD_FAILURE() << "no card of " << playerName.toStdString();
+        return shown;
+    }
+    shown.card = card->property("bestScore").toString();
+    openProfileOf(window, playerName);
+    if (::testing::Test::HasFatalFailure())
+        return shown;
+    waitUntil([&] { return findShown(window, QStringLiteral("eventFigures")) != nullptr; });
+    shown.totalSessions = text(QStringLiteral("statTotalSessions"));
+    shown.bestScore = text(QStringLiteral("statBestScore"));
+    shown.averageScore = text(QStringLiteral("statAverageScore"));
+    shown.eventFigures = text(QStringLiteral("eventFigures"));
+    return shown;
+}
+
+} // namespace
+
+// A player exported from one home and restored into a new one from the export's file: the card
+// and the profile count the session the file brought, as its event's row does.
+TEST_F(ApplicationRoadsTest, AnImportedPlayersTotalsAgreeWithTheSessionsImported)
+{
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    QByteArray file;
+    {
+        DatabaseHelper before(homePath() + QStringLiteral("/before/tarvex.db"));
+        runTask(before.players().insertPlayer(anna));
+        runTask(before.sessions().saveSession(review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60,
+                                                                        TargetType::airRifle, review_fixtures::filledSeries(6, 10), false)));
+        runTask(before.sessions().completeSession(QStringLiteral("done"), anna.id, 605.7));
+        const std::optional<Player> stored = runTask(before.players().getPlayerById(anna.id));
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->totalSessions, 1);
+        file = ExportDocument::encode({*stored, stored->events, runTask(before.sessions().getAllPlayerSessions(anna.id)), std::nullopt},
+                                      QDateTime(QDate(2026, 2, 2), QTime(10, 0)));
+    }
+    const QString backups = homePath() + QStringLiteral("/Documents/Tarvex/auto_backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    QFile out(backups + QStringLiteral("/Anna Berg_anna.txplayer"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    startAtThePlayerList();
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("restoreButton")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("restoreButton")));
+    press(window, Qt::Key_Space);
+    const ShownFigures shown = figuresShown(window, anna.name);
+    EXPECT_EQ(shown.card, QStringLiteral("Best Score: 605.7"));
+    EXPECT_EQ(shown.totalSessions, QStringLiteral("1"));
+    EXPECT_EQ(shown.bestScore, QStringLiteral("605.7"));
+    EXPECT_EQ(shown.averageScore, QStringLiteral("605.7"));
+    EXPECT_EQ(shown.eventFigures, QStringLiteral("1 sessions | PB: 605.7 | Avg: 605.7"));
+    EXPECT_EQ(runTask(root->database().players().getPlayerById(anna.id))->totalTrainingTime, 30) << "its 1800 s";
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// An air pistol match shows whole rings on its screens: the shooter's card and profile give the
+// best and the mean in whole rings too (591 of the match's 605.7 in decimals), while an air
+// rifle shooter's stay in decimals.
+TEST_F(ApplicationRoadsTest, ABestScoreIsWrittenInTheScoringItsEventShows)
+{
+    const Player ben = completeShooter(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::airPistol10m);
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    {
+        DatabaseHelper database;
+        for (const Player &player : {ben, anna}) {
+            runTask(database.players().insertPlayer(player));
+            const QString id = player.id + QStringLiteral("-match");
+            runTask(database.sessions().saveSession(review_fixtures::session(id, player.id, MatchMode::match60,
+                                                                            player.isAirPistol ? TargetType::airPistol : TargetType::airRifle,
+                                                                            review_fixtures::filledSeries(6, 10), false)));
+            runTask(database.sessions().completeSession(id, player.id, 605.7));
+        }
+    }
+    startAtThePlayerList();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    EXPECT_EQ(findShown(window, QStringLiteral("playerCard_Anna Berg"))->property("bestScore").toString(),
+              QStringLiteral("Best Score: 605.7"));
+    picture(QStringLiteral("best-score-cards"));
+    const ShownFigures shown = figuresShown(window, ben.name);
+    EXPECT_EQ(shown.card, QStringLiteral("Best Score: 591"));
+    EXPECT_EQ(shown.bestScore, QStringLiteral("591"));
+    EXPECT_EQ(shown.averageScore, QStringLiteral("591.0"));
+    EXPECT_EQ(shown.eventFigures, QStringLiteral("1 sessions | PB: 591 | Avg: 591.0"));
+    ASSERT_TRUE(atRest(window));
+    picture(QStringLiteral("best-score-profile"));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The search finds a name typed with blanks around it, and the add-player form takes an address
+// with "+" in it, as mail does.
+TEST_F(ApplicationRoadsTest, TheSearchIgnoresBlanksAroundTheNameAndTheFormTakesAPlusInTheMail)
+{
+    storeShooter(QStringLiteral("ana"), QStringLiteral("Ana Lind"), EventType::airRifle10m);
+    storeShooter(QStringLiteral("bo"), QStringLiteral("Bo Cole"), EventType::airPistol10m);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Bo Cole")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("searchButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("searchField")); }));
+    type(window, QStringLiteral("  Ana "));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Bo Cole")) == nullptr; }));
+    EXPECT_NE(findShown(window, QStringLiteral("playerCard_Ana Lind")), nullptr);
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Bo Cole")) != nullptr; }));
+
+    ASSERT_NO_FATAL_FAILURE(addPlayerByTheForm(QStringLiteral("Zoe Test"), QStringLiteral("zoe+test@example.org")));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Zoe Test")) != nullptr; }))
+        << "refused: " << (findShown(window, QStringLiteral("emailFieldError")) ? "the email" : "something else");
+    EXPECT_EQ(runTask(root->database().players().loadAllPlayers()).size(), 3);
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// "Clean Empty Sessions" over a session of sighting shots alone and an empty one: only the empty
+// one is offered and deleted, and the list stays shown while the question is open.
+TEST_F(ApplicationRoadsTest, CleanEmptySessionsKeepsASessionOfSightingShotsAndTheListWhileItAsks)
+{
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    QList<Series> sighted = {review_fixtures::series(0, {})};
+    for (int i = 0; i < 5; ++i)
+        sighted[0].sightingShots.append(review_fixtures::shot(1.0, 1.0, 9.5, i));
+    {
+        DatabaseHelper database;
+        runTask(database.players().insertPlayer(anna));
+        runTask(database.sessions().saveSession(review_fixtures::session(QStringLiteral("sighted"), anna.id, MatchMode::match60,
+                                                                        TargetType::airRifle, sighted, false)));
+        runTask(database.sessions().saveSession(review_fixtures::session(QStringLiteral("empty"), anna.id, MatchMode::match60,
+                                                                        TargetType::airRifle, {review_fixtures::series(0, {})}, false, 5)));
+    }
+    startAtThePlayerList();
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    QQuickItem *inProgress = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (inProgress = findShown(window, QStringLiteral("inProgressList"))) && inProgress->property("count").toInt() == 2; }));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("cleanSessionsButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("confirmDialog")); }));
+    EXPECT_EQ(findShown(window, QStringLiteral("confirmText"))->property("text").toString(),
+              QStringLiteral("Found 1 sessions with no shots. Delete them all?"));
+    EXPECT_EQ(findShown(window, QStringLiteral("inProgressList")), inProgress) << "the list the question is about stays shown";
+    EXPECT_EQ(inProgress->property("count").toInt(), 2);
+    picture(QStringLiteral("clean-asks"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("confirmDialog")); }));
+    EXPECT_EQ(findShown(window, QStringLiteral("inProgressList")), inProgress);
+    EXPECT_EQ(runTask(root->database().sessions().getAllPlayerSessions(anna.id)).size(), 2);
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 

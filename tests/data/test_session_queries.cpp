@@ -443,7 +443,8 @@ TEST_F(SessionQueryTest, DeletingASessionLeavesNoChildRowsButKeepsFocusSamples)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM focus_samples WHERE session_id = 'gone'")), 1);
 }
 
-TEST_F(SessionQueryTest, UnfiredSessionsAreThoseWithoutMatchShots)
+// A session with sighting shots alone was fired in: only one without any shot is deleted.
+TEST_F(SessionQueryTest, UnfiredSessionsAreThoseWithoutAnyShot)
 {
     addSessionRow(QStringLiteral("sighters"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-01T09:00:00.000"));
     addSeriesRow(QStringLiteral("a"), QStringLiteral("sighters"), 0);
@@ -453,9 +454,10 @@ TEST_F(SessionQueryTest, UnfiredSessionsAreThoseWithoutMatchShots)
     addSeriesRow(QStringLiteral("b"), QStringLiteral("fired"), 0);
     addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 0);
 
-    EXPECT_EQ(awaitTask(db->sessions().deleteUnfiredSessions(QStringLiteral("p1"))), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 0);
+    EXPECT_EQ(awaitTask(db->sessions().deleteUnfiredSessions(QStringLiteral("p1"))), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = 'empty'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 1);
     EXPECT_EQ(awaitTask(db->sessions().deleteUnfiredSessions(QStringLiteral("p1"))), 0);
 }
 

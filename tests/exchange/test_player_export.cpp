@@ -101,6 +101,11 @@ protected:
         const QList<Shot> sighting{shotAt(3.0, -4.0, 9, 9.6, at(2, 20, 18, 5, 0), false, 0, ShotType::sighting)};
         final.series << Series(0, QStringLiteral("s1-series-0"), final.id, five, sighting, 50, 51.7);
         awaitTask(db->sessions().saveSession(final));
+        // The totals of the two complete sessions, as an import counts them again: 2 sessions,
+        // the best and the mean decimal total, and 1 + 10 whole minutes.
+        exec(QStringLiteral("UPDATE players SET totalSessions = 2, bestScore = 598.7, averageScore = 325.2, "
+                            "totalTrainingTime = 11 WHERE id = ?"),
+             {player.id});
 
         return *awaitTask(db->players().getPlayerById(player.id));
     }

@@ -267,6 +267,43 @@ TEST_F(PlayerImport, ReplacePolicyRewritesThePlayerAndKeepsItsOtherSessions)
               QStringLiteral("Error parsing file. The file format is invalid or corrupted."));
 }
 
+// The player's totals after an import are those of its complete sessions as stored, whatever
+// the file's player row said: a new player's by the list's import, a stored one's by the restore
+// (which counts the sessions it kept as well, and keeps the file's training time).
+TEST_F(PlayerImport, ThePlayersTotalsAreThoseOfItsCompleteSessionsAfterAnImport)
+{
+    ordered_json file = playerFile("9101");
+    file["player"]["totalSessions"] = 7;
+    file["player"]["bestScore"] = 999.0;
+    file["player"]["averageScore"] = 999.0;
+    file["player"]["totalTrainingTime"] = 77;
+    file["sessions"][1]["totalDecimalScore"] = 30.2;
+    file["sessions"][1]["duration"] = 659;
+    ordered_json unfinished = sessionJson("sess-c-9101");
+    unfinished["status"] = "in_progress";
+    unfinished["totalDecimalScore"] = 50.0;
+    file["sessions"].push_back(unfinished);
+    const auto totals = [&] {
+        const auto row = query(QStringLiteral("SELECT totalSessions, bestScore, averageScore, totalTrainingTime FROM players "
+                                                "WHERE id = '9101'"))
+                               .first();
+        return QStringList{row.value(QStringLiteral("totalSessions")).toString(), row.value(QStringLiteral("bestScore")).toString(),
+                           row.value(QStringLiteral("averageScore")).toString(), row.value(QStringLiteral("totalTrainingTime")).toString()};
+    };
+    const ExchangeResults imported = importFiles({put(QStringLiteral("new.txplayer"), file)});
+    ASSERT_EQ(imported.size(), 1);
+    EXPECT_TRUE(imported.first().text.startsWith(QStringLiteral("Player Imported 9101 imported successfully.")))
+        << imported.first().text.toStdString();
+    EXPECT_EQ(totals(), (QStringList{"2", "30.2", "25.3", "15"})) << "5 and 10 whole minutes of its two complete sessions";
+
+    ordered_json again = file;
+    again["sessions"] = ordered_json::array({sessionJson("sess-d-9101")});
+    again["sessions"][0]["totalDecimalScore"] = 40.3;
+    EXPECT_EQ(awaitTask(service->importPlayerWithDuplicateHandling(put(QStringLiteral("again.txplayer"), again))),
+              QStringLiteral("Player Imported 9101 imported successfully."));
+    EXPECT_EQ(totals(), (QStringList{"3", "40.3", "30.3", "77"}));
+}
+
 // A practice whose shots all stand in one series, far longer than any match makes: every shot is
 // stored in its place, as the same shots would be in series of ten.
 TEST_F(PlayerImport, ASeriesOfTwentyThousandShotsIsStoredWhole)

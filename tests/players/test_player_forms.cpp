@@ -126,6 +126,12 @@ TEST(AddPlayerChecksTest, FieldsAreCheckedLikeTheFormSays)
         {ok, QStringLiteral("12345"), QStringLiteral("anna@club"), ok, ok, ok,
          {.mobile = QStringLiteral("Enter a valid mobile number"), .email = QStringLiteral("Enter a valid email address")}},
         {ok, QStringLiteral("98-76-54-32"), QStringLiteral("a.b-c_d@x.y.zz"), ok, ok, ok, {}},
+        // What mail takes before the "@", and the blanks around an address, which is stored without them.
+        {ok, QStringLiteral("9876543"), QStringLiteral("zoe+test@example.org"), ok, ok, ok, {}},
+        {ok, QStringLiteral("9876543"), QStringLiteral(" o'brien&sons@club.ie "), ok, ok, ok, {}},
+        {ok, QStringLiteral("9876543"), QStringLiteral("a..b@club.ie"), ok, ok, ok, {.email = QStringLiteral("Enter a valid email address")}},
+        {ok, QStringLiteral("9876543"), QStringLiteral(".ab@club.ie"), ok, ok, ok, {.email = QStringLiteral("Enter a valid email address")}},
+        {ok, QStringLiteral("9876543"), QStringLiteral("a(b)@club.ie"), ok, ok, ok, {.email = QStringLiteral("Enter a valid email address")}},
         {ok, QStringLiteral("phone 123"), QStringLiteral("a b@c.de"), ok, ok, ok,
          {.mobile = QStringLiteral("Enter a valid mobile number"), .email = QStringLiteral("Enter a valid email address")}},
     };

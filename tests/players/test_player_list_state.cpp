@@ -132,6 +132,9 @@ TEST_F(PlayerListStateTest, SearchFindsTheTextAnywhereInTheNameInAnyCase)
     EXPECT_EQ(shown->playerIdAt(0), QStringLiteral("b"));
     list.search()->setQuery(QStringLiteral("NA b"));
     EXPECT_EQ(shown->count(), 1) << "Anna Berg";
+    list.search()->setQuery(QStringLiteral("  cole\t"));
+    ASSERT_EQ(shown->count(), 1) << "the blanks around a query are no part of it";
+    EXPECT_EQ(shown->playerIdAt(0), QStringLiteral("b"));
     list.search()->setQuery(QStringLiteral("zz"));
     EXPECT_EQ(list.body(), PlayerManagementState::Body::Empty);
     EXPECT_EQ(list.search()->emptyTitle(), QStringLiteral("No players match your search"));

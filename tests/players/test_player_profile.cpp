@@ -54,9 +54,45 @@ TEST(ProfileTextsTest, TextsOfTheProfile)
         EXPECT_EQ(ProfileTexts::score(c.value), QString::fromLatin1(c.shortest)) << c.value;
         EXPECT_EQ(ProfileTexts::oneDecimalOrDash(c.value), QString::fromLatin1(c.oneOrDash)) << c.value;
     }
-    EXPECT_EQ(ProfileTexts::eventFigures(eventOf(QStringLiteral("p"), EventType::airPistol10m)), QStringLiteral("0 sessions | PB: - | Avg: -"));
-    EXPECT_EQ(ProfileTexts::eventFigures(eventOf(QStringLiteral("p"), EventType::airPistol10m, 587.0, 571.25, 3)),
-              QStringLiteral("3 sessions | PB: 587.0 | Avg: 571.3"));
+    // An event's figures in the scoring its match screens show: decimals, or whole rings for the
+    // 10 m air pistol, the 50 m free pistol and the 50 m three positions.
+    struct Figures
+    {
+        EventType event;
+        int sessions;
+        const char *text;
+    };
+    for (const Figures &c : {Figures{EventType::airPistol10m, 0, "0 sessions | PB: - | Avg: -"},
+                             Figures{EventType::airRifle10m, 3, "3 sessions | PB: 587.0 | Avg: 571.3"},
+                             Figures{EventType::airPistol10m, 3, "3 sessions | PB: 562 | Avg: 551.7"},
+                             Figures{EventType::freePistol50m, 3, "3 sessions | PB: 562 | Avg: 551.7"},
+                             Figures{EventType::rifle3P50m, 3, "3 sessions | PB: 562 | Avg: 551.7"},
+                             Figures{EventType::sportsPistol25m, 3, "3 sessions | PB: 587.0 | Avg: 571.3"}}) {
+        PlayerEvent event = eventOf(QStringLiteral("p"), c.event, c.sessions ? 587.0 : 0.0, c.sessions ? 571.25 : 0.0, c.sessions);
+        event.bestWholeScore = c.sessions ? 562.0 : 0.0;
+        event.avgWholeScore = c.sessions ? 551.6666666666666 : 0.0;
+        EXPECT_EQ(ProfileTexts::eventFigures(event), QString::fromLatin1(c.text)) << displayName(c.event).toStdString();
+    }
+    // A player's best and mean: the stored decimal totals, the events' whole-ring totals for a
+    // pistol shooter, the stored ones where no event counts a session.
+    Player shooter(QStringLiteral("Zoe"), 30, false, false, QStringLiteral("4827"));
+    shooter.eventType = EventType::airRifle10m;
+    shooter.bestScore = 326.8;
+    shooter.averageScore = 326.75;
+    PlayerEvent pistol = eventOf(QStringLiteral("p"), EventType::airPistol10m, 600.1, 580.3, 2);
+    pistol.bestWholeScore = 562.0;
+    pistol.avgWholeScore = 550.5;
+    PlayerEvent rifle = eventOf(QStringLiteral("p"), EventType::airRifle10m, 620.5, 620.5, 1);
+    rifle.bestWholeScore = 590.0;
+    rifle.avgWholeScore = 590.0;
+    shooter.events = {rifle, pistol};
+    EXPECT_EQ(ProfileTexts::bestScore(shooter, &ProfileTexts::score), QStringLiteral("326.8"));
+    EXPECT_EQ(ProfileTexts::averageScore(shooter), QStringLiteral("326.8"));
+    shooter.activeEventType = EventType::airPistol10m;
+    EXPECT_EQ(ProfileTexts::bestScore(shooter, &ProfileTexts::score), QStringLiteral("590"));
+    EXPECT_EQ(ProfileTexts::averageScore(shooter), QStringLiteral("563.7"));
+    shooter.events = {eventOf(QStringLiteral("p"), EventType::airPistol10m)};
+    EXPECT_EQ(ProfileTexts::bestScore(shooter, &ProfileTexts::score), QStringLiteral("326.8"));
     struct Place
     {
         std::optional<QString> state, country;
@@ -363,7 +399,7 @@ TEST_F(ProfileTest, TheCompletionFormChecksEveryFieldAtOnceAndKeepsEverythingOnA
     EXPECT_TRUE(ProfileUpgradeState::isIncomplete(anna));
     EXPECT_EQ(upgrade.additionalEvents().size(), 8);
     EXPECT_FALSE(upgrade.additionalEvents().contains(QStringLiteral("10m Air Pistol"))) << "the current event is not offered";
-    upgrade.setProperty("email", QStringLiteral(" anna@club.de"));
+    upgrade.setProperty("email", QStringLiteral(" anna@club"));
     upgrade.setProperty("state", QStringLiteral("   "));
     upgrade.submit();
     EXPECT_EQ(upgrade.fieldErrors(), (QStringList{QString(), QStringLiteral("Enter a valid email address"), QStringLiteral("Club name is required"),

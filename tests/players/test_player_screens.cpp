@@ -594,8 +594,10 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !profile->loading(); }));
     EXPECT_EQ(profile->sessions()->rowCount(), 2);
-    EXPECT_EQ(profile->details()->bestScore(), QStringLiteral("326.8"));
-    EXPECT_EQ(profile->details()->averageScore(), QStringLiteral("326.8"));
+    // An air pistol shooter's figures are in whole rings, from the event's complete sessions (571
+    // and 95), not from the stored decimal totals.
+    EXPECT_EQ(profile->details()->bestScore(), QStringLiteral("571"));
+    EXPECT_EQ(profile->details()->averageScore(), QStringLiteral("333.0"));
     EXPECT_TRUE(profile->pinVerified());
     QSignalSpy notices(profile, &PlayerProfileState::notice);
 

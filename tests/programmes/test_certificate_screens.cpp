@@ -406,6 +406,18 @@ TEST_F(CertificateScreensTest, TheMatchCertificateSavesWhereItSaysAndShares)
     EXPECT_GT(colours.size(), 10) << "the certificate's text on its white, not a blank picture";
     EXPECT_TRUE(colours.contains(qRgb(255, 255, 255)));
 
+    // A second save of the same day keeps the first picture and names its own.
+    const QDateTime firstWritten = QFileInfo(saved).lastModified();
+    match->save(card);
+    ASSERT_TRUE(waitUntil([&] { return !match->busy(); }));
+    const QString second = QDir(pictures.path()).filePath(QFileInfo(saved).completeBaseName() + QStringLiteral("_2.png"));
+    QStringList written = QDir(pictures.path()).entryList(QDir::Files);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (QStringList{QFileInfo(saved).fileName(), QFileInfo(second).fileName()}));
+    EXPECT_EQ(match->notice(), QStringLiteral("Certificate saved to ") + QDir::toNativeSeparators(second));
+    EXPECT_EQ(QFileInfo(saved).lastModified(), firstWritten);
+    EXPECT_FALSE(QImage(second).isNull());
+
     match->share(card);
     ASSERT_TRUE(waitUntil([&] { return !match->busy(); }));
     ASSERT_EQ(sheet.shared.size(), 1);

@@ -360,33 +360,43 @@ TEST_F(SessionListTest, CleanDeletesOnlySessionsWithoutShotsAndCountsOnlySuccess
     EXPECT_FALSE(list->confirmOpen());
     EXPECT_FALSE(list->loading());
 
-    // Two empty ones, one only with sighting shots (sighting time not included); one delete fails.
+    // Two empty ones and one with sighting shots alone (sighting time not included), which is not
+    // empty; one delete fails.
     save(session(QStringLiteral("empty"), QStringLiteral("p1"), MatchMode::match60, TargetType::airPistol, {series(0, {})}, false));
+    save(session(QStringLiteral("blank"), QStringLiteral("p1"), MatchMode::match60, TargetType::airPistol, {series(0, {})}, false));
     QList<Series> sighted = {series(0, {})};
-    sighted[0].sightingShots = {shot(1, 1, 9.0, 0)};
+    for (int i = 0; i < 5; ++i)
+        sighted[0].sightingShots.append(shot(1, 1, 9.0, i));
     save(session(QStringLiteral("sighted"), QStringLiteral("p1"), MatchMode::match60, TargetType::airPistol, sighted, false));
-    archive->failing << QStringLiteral("sighted");
+    archive->failing << QStringLiteral("blank");
+    list->loadAllSessions();
+    ASSERT_TRUE(waitUntil([&] { return list->inProgress()->count() == 3 && !list->loading(); }));
 
     list->cleanEmptySessions();
     ASSERT_TRUE(waitUntil([&] { return list->confirmOpen(); }));
     EXPECT_EQ(list->confirmTitle(), QStringLiteral("Clean Empty Sessions"));
     EXPECT_EQ(list->confirmText(), QStringLiteral("Found 2 sessions with no shots. Delete them all?"));
     EXPECT_EQ(list->confirmAction(), QStringLiteral("DELETE ALL"));
+    // The list the question is about stays shown until the answer.
+    EXPECT_FALSE(list->loading());
+    EXPECT_EQ(list->inProgress()->count(), 3);
     list->answerConfirm(true);
     ASSERT_TRUE(waitUntil([&] { return notices.size() == 2 && !list->loading(); }));
     EXPECT_EQ(notices[1][0].toString(), QStringLiteral("Deleted 1 empty sessions"));
     EXPECT_EQ(notices[1][1].value<SessionResumeState::NoticeTone>(), SessionResumeState::NoticeTone::Success);
     EXPECT_FALSE(list->cleaning());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 2);
-    ASSERT_TRUE(waitUntil([&] { return list->inProgress()->count() == 1; }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = 'sighted'")), 1);
+    ASSERT_TRUE(waitUntil([&] { return list->inProgress()->count() == 2; }));
     EXPECT_TRUE(sessionLog().contains(QStringLiteral("[SESSION] [] Cleaned empty sessions\nData: {deleted: 1, total: 2}")));
 
-    // A question answered no stops the clean and clears the progress.
+    // A question answered no stops the clean and leaves the list as it was.
     list->cleanEmptySessions();
     ASSERT_TRUE(waitUntil([&] { return list->confirmOpen(); }));
     list->answerConfirm(false);
-    ASSERT_TRUE(waitUntil([&] { return !list->loading(); }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 2);
+    ASSERT_TRUE(waitUntil([&] { return !list->confirmOpen() && !list->loading(); }));
+    EXPECT_EQ(list->inProgress()->count(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 3);
 }
 
 TEST_F(SessionListTest, AnUnreadableSessionLeavesTheOthersListed)

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -32,13 +34,49 @@ QCoro::Task<QImage> CertificateSharing::capture(QQuickItem *region, qreal pixelR
     co_return image;
 }
 
-void CertificateSharing::writePng(const QImage &image, const QString &path)
+namespace {
+
+QByteArray pngBytes(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG") || bytes.isEmpty())
         throw std::runtime_error("Failed to encode certificate image");
+    return bytes;
+}
+
+} // namespace
+
+QString CertificateSharing::writeNewPng(const QImage &image, const QString &folder, const QString &name)
+{
+    const QByteArray bytes = pngBytes(image);
+    const QFileInfo named(name);
+    const QString stem = named.completeBaseName();
+    const QString suffix = named.suffix().isEmpty() ? QString() : QLatin1Char('.') + named.suffix();
+    const QDir dir(folder);
+    for (int n = 1; n < 10000; ++n) {
+        const QString path = dir.filePath(n == 1 ? name : QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(suffix));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+                continue;
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString reason = file.errorString();
+            file.close();
+            file.remove();
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+        }
+        return path;
+    }
+    throw std::runtime_error(QStringLiteral("No free name for %1 in %2").arg(name, folder).toStdString());
+}
+
+void CertificateSharing::writePng(const QImage &image, const QString &path)
+{
+    const QByteArray bytes = pngBytes(image);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());

@@ -27,6 +27,11 @@ public:
     static QCoro::Task<QImage> capture(QQuickItem *region, qreal pixelRatio);
     // Writes `image` as PNG to `path`, whole or not at all; raises with the reason.
     static void writePng(const QImage &image, const QString &path);
+    // Writes `image` as PNG into `folder` under `name` ("x.png"), or "x_2.png", "x_3.png", ...
+    // where that name is taken: a file there is never replaced. The name is taken by creating the
+    // file exclusively, so a file that appears meanwhile is not replaced either. Whole or not at
+    // all; gives the path written, raises with the reason.
+    static QString writeNewPng(const QImage &image, const QString &folder, const QString &name);
     // `name` in the private folder.
     QString privatePath(const QString &name) const;
     QString privateFolder() const { return m_privateFolder(); }

@@ -67,9 +67,7 @@ QCoro::Task<QString> MatchCertificateState::captureTo(QQuickItem *certificate, Q
     const QImage image = co_await std::move(capturing);
     if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("Cannot make the folder %1").arg(folder).toStdString());
-    const QString path = QDir(folder).filePath(pictureName(Clock::instance().now().toLocalTime().date()));
-    CertificateSharing::writePng(image, path);
-    co_return path;
+    co_return CertificateSharing::writeNewPng(image, folder, pictureName(Clock::instance().now().toLocalTime().date()));
 }
 
 void MatchCertificateState::save(QQuickItem *certificate)

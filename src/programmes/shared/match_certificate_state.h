@@ -67,8 +67,8 @@ public:
     // Where the last action wrote its picture.
     QString lastPicture() const { return m_lastPicture; }
 
-    // "tarvex_certificate_20250305.png" for a capture made on that day: a second picture of the
-    // same day replaces the first.
+    // "tarvex_certificate_20250305.png" for a capture made on that day; a second picture of the
+    // same day is written beside the first ("tarvex_certificate_20250305_2.png").
     static QString pictureName(const QDate &day);
     // "Check out my achievement on Tarvex! 585/600 in 60 Shot Match".
     QString shareText() const;
