@@ -94,6 +94,10 @@ else
   fi
 fi
 
+# The rest is read whole, the virtual display's functions with it, before the traps are set: a trap
+# run while bash is still reading a command (a signal in that instant) can break the reading of it.
+. "$root/scripts/lib/virtual-display.sh"
+{
 # What the script starts (the simulated target, the application, the virtual display) runs in a
 # session of its own (setsid), out of the terminal's process group: Ctrl+C in the terminal reaches
 # this script alone, which hands it to the application (it ends as its Exit does, its session
@@ -107,9 +111,9 @@ fi
 # under way is the one asked for, and further signals are ignored).
 #
 # A program the script runs in the foreground shares the terminal's process group and dies with
-# Ctrl+C: once the application runs, the script waits with builtins alone (no sleep, no grep), and
-# what it records (its folder) is made by a program that ignores the signals, so that a Ctrl+C at
-# any moment leaves nothing unrecorded and ends no step half-way.
+# Ctrl+C, and bash then ends the script whatever its trap: once the application runs, the script
+# runs builtins alone (no sleep, no grep), and its folders are made by a mktemp that ignores the
+# signals, so that a Ctrl+C at any moment leaves nothing unrecorded.
 phase=before
 pending=''
 signals=0
@@ -128,7 +132,7 @@ cleanup() {
     kill "$target" 2>/dev/null
     wait "$target" 2>/dev/null
   fi
-  if declare -F stop_virtual_display >/dev/null; then stop_virtual_display; fi
+  stop_virtual_display
   # A program started in the instant before the signal, its number not yet kept.
   local job
   for job in $(jobs -p); do
@@ -163,19 +167,16 @@ field() { # <name>: the application's /proc status field of that name in $value;
   return 1
 }
 catches() { # <signal number>: the application has a handler for it
-  field SigCgt && (( (16#$value >> ($1 - 1)) & 1 ))
+  # Its own: the process the script forked has the script's handlers until it has run setsid.
+  [ "/proc/$application/exe" -ef "$bin/tarvex" ] && field SigCgt && (( (16#$value >> ($1 - 1)) & 1 ))
 }
 alive() { # a read cut short by a signal counts as alive: the next round asks again
   kill -0 "$application" 2>/dev/null || return 1
   ! { field State && [[ "$value" == Z* ]]; }
 }
-# A pause of 50 ms without a program of its own: a read from a pipe no one writes to, which
-# Ctrl+C cuts short at worst.
+# A pause of 50 ms without a program of its own: a read from a pipe no one writes to (made before
+# the application starts), which Ctrl+C cuts short at worst.
 pause() {
-  if [ -z "${pause_fd:-}" ]; then
-    mkfifo "$work/pause"
-    exec {pause_fd}<>"$work/pause"
-  fi
   read -r -t 0.05 -u "$pause_fd" _ || true
 }
 hand_on() {
@@ -199,7 +200,6 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  . "$root/scripts/lib/virtual-display.sh"
   start_virtual_display 1920x1080x24 # under cleanup, which stops it
   echo "No display here: the window is on the virtual display $DISPLAY."
   echo "  A picture of it:      $root/scripts/screenshot.sh $DISPLAY tarvex.png"
@@ -227,20 +227,25 @@ elif [ "$mode" = range ]; then
   fi
 fi
 
-# In the background, so that a signal's trap runs while the script waits: `wait` returns early for
-# each signal, which is then handed on, and is asked again until the application has ended.
-# setsid execs the application in place (a background job leads no process group), so $! is the
-# application.
+# In the background, so that a signal's trap runs while the script waits. The script looks at the
+# application every 50 ms rather than blocking in `wait`: a signal that came just before a `wait`
+# would not end it, and the application would never have it. setsid execs the application in
+# place (a background job leads no process group), so $! is the application.
+mkfifo "$work/pause"
+exec {pause_fd}<>"$work/pause"
 phase=running
-setsid "$bin/tarvex" "${arguments[@]}" &
+setsid "$bin/tarvex" "${arguments[@]}" {pause_fd}<&- &
 application=$!
-while :; do
+while alive; do
   [ -z "$pending" ] || hand_on
+  pause
+done
+# Its status: a wait cut short by a signal says 128 + its number, and the trap has run by then;
+# asked again, `wait` says the application's own status.
+while :; do
   seen=$signals
   code=0
   wait "$application" || code=$?
-  # A wait cut short by a signal says 128 + its number, and its trap has run by then; asked again,
-  # `wait` says the application's own status, also once it has ended. Under 129 it is that status.
   if [ "$code" -le 128 ] || [ "$signals" -eq "$seen" ]; then break; fi
 done
 status=$code
@@ -248,3 +253,4 @@ trap '' INT TERM HUP
 phase=ending
 application=''
 exit "$status"
+}
