@@ -81,9 +81,10 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
         WindowPlacement::keep(*window, *services.settings, placement);
 
     const QString wakeLockError = co_await std::move(wakeLock);
-    // A warning: the display may blank in the middle of a match.
+    // Said to the log: a machine without a desktop session (the virtual display of a server)
+    // never has the lock, and nothing blanks there.
     if (!wakeLockError.isEmpty())
-        qWarning().noquote() << QStringLiteral("Wakelock error: ") + wakeLockError;
+        qInfo().noquote() << QStringLiteral("Wakelock error: ") + wakeLockError;
 }
 
 void endOnRequest(QQmlApplicationEngine &engine, ApplicationRoot &root, int signal)

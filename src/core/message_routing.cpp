@@ -48,11 +48,8 @@ bool firstTime(const QString &line)
 
 void route(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    // A message said while one is being routed is the logger's mirror of that very entry.
-    thread_local bool routing = false;
-    if (routing)
-        return;
-    routing = true;
+    // A message said while this one is routed (the logger's mirror of it) Qt itself writes to
+    // standard error: a handler is never entered twice on one thread.
     const char *category = context.category ? context.category : "default";
     if (type == QtDebugMsg && std::strcmp(category, "tarvex.core") == 0) {
         writeToStandardError(qFormatLogMessage(type, context, message));
@@ -66,7 +63,6 @@ void route(QtMsgType type, const QMessageLogContext &context, const QString &mes
                 writeToStandardError(line);
         }
     }
-    routing = false;
 }
 
 } // namespace

@@ -208,9 +208,9 @@ def check_terminal(case, text, log, mode):
     leaked = [line for line in lines if line in informed or line.split(": ", 1)[-1] in informed]
     if leaked:
         fail(case, f"info lines on the terminal: {leaked}")
-    # This terminal has no session bus: the keep-awake lock's warning, on the terminal and in the log.
-    if "Wakelock error: no session bus" not in lines or "[APP] [WARNING] Wakelock error: no session bus" not in log:
-        fail(case, f"the wake lock's warning is not on the terminal and in the log:\n{text}")
+    # This terminal has no session bus: the keep-awake lock's line, in the log alone.
+    if "Wakelock error: no session bus" in text or "[APP] [INFO] Wakelock error: no session bus" not in log:
+        fail(case, f"the wake lock's line is not in the log alone:\n{text}")
     # The libraries' info lines reach the log: the shots' for the demo, the new database's always.
     expected = ["[tarvex.data] [INFO] Creating new database"] + (["[tarvex.link] [INFO] Created shot"] if mode else [])
     for part in expected:
