@@ -14,7 +14,8 @@
 # has ended, once it has ended), each case run more than once: one clean end all the same. Each
 # second Ctrl+C waits for the state it is meant to meet, read from the processes themselves.
 # Ctrl+C pressed while the application is ending of itself (its Exit, SIGTERM to the script), held
-# there (stopped) while the script waits for it: still status 0. Ctrl+C at each step of the
+# there (stopped) while the script waits for it, each Ctrl+C as the script runs a program in the
+# terminal's process group if it does: still status 0. Ctrl+C at each step of the
 # script's own start (its folder made, the display starting, the display named, the demo target
 # started): status 130 unless the application already had it, and nothing left.
 # The options: --help says both usages, --demo --help is the application's, a second option is
@@ -167,13 +168,19 @@ class Run:
                 return int(pid)
         return None
 
-    def script_asleep(self):
-        """The script waits (for the application or a pause), its state read from /proc."""
-        try:
-            with open(f"/proc/{self.pid}/stat") as f:
-                return f.read().rsplit(")", 1)[1].split()[0] == "S"
-        except OSError:
-            return True
+    def foreground_children(self):
+        """The script's children in the terminal's process group: they die with Ctrl+C."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if int(fields[1]) == self.pid and int(fields[2]) == self.pid:
+                    found.append(int(entry))
+        return found
 
     def stop(self):
         """What is left after a failure: ended, so the next case starts clean."""
@@ -301,11 +308,12 @@ def run_case(mode, end, repeat=None):
                     os.kill(pid, signal.SIGSTOP)
                 except OSError:
                     pass  # ended already: the Ctrl+C meet the script's own end
-                # Five, a tenth of a second apart, each to a script that waits.
+                # Five, each as a program of the script's runs in the terminal's process group
+                # (it dies with the key) if one comes within half a second.
                 for _ in range(5):
-                    run.wait_until(run.script_asleep, step=0.001)
+                    run.wait_until(run.foreground_children, seconds=0.5, step=0.001)
                     os.write(run.terminal, b"\x03")
-                    run.read(0.1)
+                    run.read(0.05)
                 try:
                     os.kill(pid, signal.SIGCONT)
                 except OSError:
