@@ -4,7 +4,7 @@
 #   scripts/run-app.sh [application arguments]           isolated (the default)
 #   scripts/run-app.sh --demo [application arguments]    isolated, with a simulated target
 #   scripts/run-app.sh --range [application arguments]   on this machine's own network
-#   scripts/run-app.sh --help                            this script's options
+#   scripts/run-app.sh --help                            this script's options and the application's
 #
 # Isolated, the application runs inside a private network namespace (scripts/netns-run.sh): it
 # reaches nothing beyond this machine, and the target's default address 192.168.109.109 is on the
@@ -35,27 +35,57 @@ Builds the application (installing what is missing) and starts it.
                application opens on a practice (after the safety guidelines) unless the arguments
                name another match, such as --scoring-screen=match60:airRifle10m
   --range      on this machine's own network, to reach the range's targets
-  -h, --help   print this help and end
+  -h, --help   print this help and the application's, and end
 
-The arguments after the option go to the application: build/bin/tarvex --help lists them.
+The arguments after the option go to the application (so --demo --help is the application's
+help). One option at most: a second --demo or --range is refused.
 Without a display the window is on a virtual display of its own, which the script names.
+The terminal shows warnings and errors, each once; every line is in ~/Documents/app.log.
 Ctrl+C ends the application as its Exit does, then what the script started.
 EOF
 }
 
-mode=isolated
-case "${1:-}" in
-  --demo) mode=demo; shift ;;
-  --range) mode=range; shift ;;
-  -h|--help) usage; exit 0 ;;
-esac
+# The application's own options, as the built application prints them (it needs no display).
+application_usage() {
+  echo
+  if [ -x "$bin/tarvex" ]; then
+    echo "The application's arguments ($bin/tarvex --help):"
+    "$bin/tarvex" --help
+  else
+    echo "The application's arguments: $bin/tarvex --help lists them once it is built."
+  fi
+}
 
-# The first pass builds, then starts this script again inside the namespace (the isolated modes),
-# where TARVEX_RUN_APP_MODE says the mode and the arguments are the application's.
+# A mistake in this script's own options: said with a pointer to --help, status 2 (as the
+# application's own), before anything is built or started.
+refuse() {
+  echo "scripts/run-app.sh: $1" >&2
+  echo "Try \"scripts/run-app.sh --help\" for the options it takes." >&2
+  exit 2
+}
+
+# The first pass reads the options, builds, then starts this script again inside the namespace
+# (the isolated modes), where TARVEX_RUN_APP_MODE says the mode and every argument is the
+# application's: they are read once.
 if [ -n "${TARVEX_RUN_APP_MODE:-}" ]; then
   mode="$TARVEX_RUN_APP_MODE"
   unset TARVEX_RUN_APP_MODE
 else
+  mode=isolated
+  case "${1:-}" in
+    --demo) mode=demo; shift ;;
+    --range) mode=range; shift ;;
+    -h|--help) usage; application_usage; exit 0 ;;
+  esac
+  # The application takes neither option: one more is a repetition or a second way to run.
+  for argument in "$@"; do
+    case "$argument" in
+      --demo|--range)
+        if [ "$mode" = isolated ]; then refuse "$argument goes first, before the application's arguments"; fi
+        if [ "--$mode" = "$argument" ]; then refuse "$argument is given more than once"; fi
+        refuse "--$mode and $argument exclude each other: one way to run at a time" ;;
+    esac
+  done
   targets=(tarvex)
   [ "$mode" = demo ] && targets+=(fake_target)
   [ "${TARVEX_NO_BUILD:-}" = 1 ] || "$root/scripts/build.sh" "${targets[@]}"
@@ -64,6 +94,10 @@ else
   fi
 fi
 
+# The rest is read whole, the virtual display's functions with it, before the traps are set: a trap
+# run while bash is still reading a command (a signal in that instant) can break the reading of it.
+. "$root/scripts/lib/virtual-display.sh"
+{
 # What the script starts (the simulated target, the application, the virtual display) runs in a
 # session of its own (setsid), out of the terminal's process group: Ctrl+C in the terminal reaches
 # this script alone, which hands it to the application (it ends as its Exit does, its session
@@ -72,11 +106,17 @@ fi
 # the application is asked to end once more at most per signal, nothing the script started is left
 # running, its temporary folder is removed, and the status is the application's.
 #
-# phase: before (the application not started: a signal ends the script), running (a signal is
-# handed on to the application), ending (the application has ended: the end under way is the one
-# asked for, and further signals are ignored).
+# phase: before (the application not started: a signal ends the script, with 128 + its number),
+# running (a signal is handed on to the application), ending (the application has ended: the end
+# under way is the one asked for, and further signals are ignored).
+#
+# A program the script runs in the foreground shares the terminal's process group and dies with
+# Ctrl+C, and bash then ends the script whatever its trap: once the application runs, the script
+# runs builtins alone (no sleep, no grep), and its folders are made by a mktemp that ignores the
+# signals, so that a Ctrl+C at any moment leaves nothing unrecorded.
 phase=before
 pending=''
+signals=0
 target=''
 application=''
 work=''
@@ -92,10 +132,17 @@ cleanup() {
     kill "$target" 2>/dev/null
     wait "$target" 2>/dev/null
   fi
-  if declare -F stop_virtual_display >/dev/null; then stop_virtual_display; fi
+  stop_virtual_display
+  # A program started in the instant before the signal, its number not yet kept.
+  local job
+  for job in $(jobs -p); do
+    kill "$job" 2>/dev/null
+    wait "$job" 2>/dev/null
+  done
   if [ -n "$work" ]; then rm -rf "$work"; fi
 }
 on_signal() { # <signal to hand on> <status of a script ended by it>
+  signals=$((signals + 1))
   case "$phase" in
     before) exit "$2" ;;
     running) pending="$1" ;;
@@ -111,13 +158,26 @@ trap 'on_signal TERM 129' HUP
 # cut its start short. So the pending signal is handed on once the application's handler is in
 # place (its SigCgt), or given up when the application has ended meanwhile; an application that
 # never takes it (hung in its start) gets SIGTERM after a while.
-catches() { # <signal number>: the application has a handler for it
-  local line
-  line="$(grep -m1 '^SigCgt:' "/proc/$application/status" 2>/dev/null)" || return 1
-  (( (16#${line##*[[:space:]]} >> ($1 - 1)) & 1 ))
+field() { # <name>: the application's /proc status field of that name in $value; false once it is gone
+  local key rest
+  value=''
+  { while read -r key rest; do
+      if [ "$key" = "$1:" ]; then value="$rest"; return 0; fi
+    done; } 2>/dev/null <"/proc/$application/status" || return 1
+  return 1
 }
-alive() {
-  kill -0 "$application" 2>/dev/null && ! grep -q '^State:[[:space:]]*Z' "/proc/$application/status" 2>/dev/null
+catches() { # <signal number>: the application has a handler for it
+  # Its own: the process the script forked has the script's handlers until it has run setsid.
+  [ "/proc/$application/exe" -ef "$bin/tarvex" ] && field SigCgt && (( (16#$value >> ($1 - 1)) & 1 ))
+}
+alive() { # a read cut short by a signal counts as alive: the next round asks again
+  kill -0 "$application" 2>/dev/null || return 1
+  ! { field State && [[ "$value" == Z* ]]; }
+}
+# A pause of 50 ms without a program of its own: a read from a pipe no one writes to (made before
+# the application starts), which Ctrl+C cuts short at worst.
+pause() {
+  read -r -t 0.05 -u "$pause_fd" _ || true
 }
 hand_on() {
   local signal="$pending" number=15 tries=0
@@ -125,7 +185,7 @@ hand_on() {
   while alive && ! catches "$number"; do
     tries=$((tries + 1))
     if [ "$tries" -ge 400 ]; then signal=TERM; break; fi
-    sleep 0.05
+    pause
   done
   pending=''
   kill -"$signal" "$application" 2>/dev/null || true
@@ -133,16 +193,14 @@ hand_on() {
 
 # The application's runtime folder (XDG_RUNTIME_DIR: Qt's, the sound server's), where the session
 # gives none: one of this run's own, removed with it.
-work="$(mktemp -d "${TMPDIR:-/tmp}/tarvex-run.XXXXXX")"
+work="$(trap '' INT TERM HUP; mktemp -d "${TMPDIR:-/tmp}/tarvex-run.XXXXXX")"
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ]; then
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  . "$root/scripts/lib/virtual-display.sh"
-  start_virtual_display 1920x1080x24
-  trap cleanup EXIT
+  start_virtual_display 1920x1080x24 # under cleanup, which stops it
   echo "No display here: the window is on the virtual display $DISPLAY."
   echo "  A picture of it:      $root/scripts/screenshot.sh $DISPLAY tarvex.png"
   echo "  To end the application: Ctrl+C here."
@@ -150,9 +208,9 @@ fi
 
 arguments=("$@")
 if [ "$mode" = demo ]; then
-  setsid "$bin/fake_target" --demo >"${TMPDIR:-/tmp}/tarvex-demo-target.log" 2>&1 &
+  setsid "$bin/fake_target" --demo >"$work/demo-target.log" 2>&1 &
   target=$!
-  echo "A simulated target answers at 192.168.109.109:10901 (its log: ${TMPDIR:-/tmp}/tarvex-demo-target.log)."
+  echo "A simulated target answers at 192.168.109.109:10901 (its log, removed at the end: $work/demo-target.log)."
   named=no
   for argument in "$@"; do
     case "$argument" in --scoring-screen=*) named=yes ;; esac
@@ -169,29 +227,30 @@ elif [ "$mode" = range ]; then
   fi
 fi
 
-# In the background, so that a signal's trap runs while the script waits: `wait` returns early for
-# each signal, which is then handed on, and is asked again until the application has ended.
-# setsid execs the application in place (a background job leads no process group), so $! is the
-# application.
+# In the background, so that a signal's trap runs while the script waits. The script looks at the
+# application every 50 ms rather than blocking in `wait`: a signal that came just before a `wait`
+# would not end it, and the application would never have it. setsid execs the application in
+# place (a background job leads no process group), so $! is the application.
+mkfifo "$work/pause"
+exec {pause_fd}<>"$work/pause"
 phase=running
-setsid "$bin/tarvex" "${arguments[@]}" &
+setsid "$bin/tarvex" "${arguments[@]}" {pause_fd}<&- &
 application=$!
-status=''
-while [ -z "$status" ]; do
+while alive; do
   [ -z "$pending" ] || hand_on
+  pause
+done
+# Its status: a wait cut short by a signal says 128 + its number, and the trap has run by then;
+# asked again, `wait` says the application's own status.
+while :; do
+  seen=$signals
   code=0
   wait "$application" || code=$?
-  # Under 129 it is the application's own status; above, it may be a signal that came meanwhile.
-  if [ "$code" -le 128 ]; then
-    status=$code
-  elif ! alive; then
-    # Ended: its status, unless the wait above already took it (then it was that one).
-    kept=0
-    wait "$application" 2>/dev/null || kept=$?
-    if [ "$kept" -eq 127 ]; then status=$code; else status=$kept; fi
-  fi
+  if [ "$code" -le 128 ] || [ "$signals" -eq "$seen" ]; then break; fi
 done
+status=$code
 trap '' INT TERM HUP
 phase=ending
 application=''
 exit "$status"
+}

@@ -1,6 +1,8 @@
 # A virtual X display of this process's own (Xvfb), for scripts that source this file:
 #   start_virtual_display WIDTHxHEIGHTxDEPTH   starts it, sets DISPLAY, and stops it when the
-#                                              script exits (it sets an EXIT trap)
+#                                              script exits: it sets an EXIT trap where the
+#                                              script has none (a script with its own calls
+#                                              stop_virtual_display from it)
 # Xvfb picks a free display number itself (-displayfd), so two started at once never collide, and
 # it listens on its local socket only (-nolisten tcp). A screenshot of it from outside a network
 # namespace still works: the socket is a file under /tmp/.X11-unix.
@@ -22,8 +24,10 @@ stop_virtual_display() {
 
 start_virtual_display() {
   local screen="${1:-1920x1080x24}" number='' attempt
-  tarvex_display_dir="$(mktemp -d)"
-  trap stop_virtual_display EXIT
+  # Made by a program that ignores the signals: a Ctrl+C in this instant ends the script with the
+  # folder's name kept, and the trap removes it.
+  tarvex_display_dir="$(trap '' INT TERM HUP; mktemp -d)"
+  if [ -z "$(trap -p EXIT)" ]; then trap stop_virtual_display EXIT; fi
   # Servers started in the same instant may fail to compile their keymap (xkbcomp's files
   # collide): such a start is tried again after a short, random pause.
   for attempt in 1 2 3 4 5; do

@@ -11,6 +11,7 @@
 #include "ui/app_error_boundary.h"
 #include "ui/app_fonts.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
@@ -22,7 +23,6 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -81,11 +81,10 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
         WindowPlacement::keep(*window, *services.settings, placement);
 
     const QString wakeLockError = co_await std::move(wakeLock);
-    // Said when it is known, not when the process ends and the buffer of a pipe is written out.
-    if (!wakeLockError.isEmpty()) {
-        std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
-        std::fflush(stdout);
-    }
+    // Said to the log: a machine without a desktop session (the virtual display of a server)
+    // never has the lock, and nothing blanks there.
+    if (!wakeLockError.isEmpty())
+        qInfo().noquote() << QStringLiteral("Wakelock error: ") + wakeLockError;
 }
 
 void endOnRequest(QQmlApplicationEngine &engine, ApplicationRoot &root, int signal)

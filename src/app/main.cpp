@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
+#include "core/message_routing.h"
 #include "core/startup_log.h"
 #include "core/text_format.h"
 #include "platform/termination_signals.h"
@@ -37,6 +38,9 @@ int main(int argc, char *argv[])
         std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
         return CommandLine::kMistakeStatus;
     }
+    // From here on Qt's messages and the libraries' diagnostic lines go to app.log; the terminal
+    // gets warnings and errors alone.
+    routeQtMessages();
     pinLocalTimeZoneSource();
     try {
         TarvexApplication app(argc, argv);

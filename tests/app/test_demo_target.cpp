@@ -45,35 +45,40 @@ protected:
         ProcessTest::TearDown();
     }
 
-    void startApplication()
+    // Its standard error forwarded, or kept for the test to read (`keepStandardError`).
+    void startApplication(bool keepStandardError = false)
     {
         acceptSafetyGuidelines();
         QProcessEnvironment env = programEnvironment();
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.setProcessChannelMode(keepStandardError ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         m_app.start(QStringLiteral(TARVEX_APP_PATH), {QStringLiteral("--scoring-screen=practice")});
         ASSERT_TRUE(m_app.waitForStarted(kPatienceMs));
+    }
+
+    void startTarget()
+    {
+        m_target.start(QStringLiteral(TARVEX_FAKE_TARGET_PATH), {QStringLiteral("--demo"), QStringLiteral("--interval-ms=150")});
+        ASSERT_TRUE(m_target.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(waitUntil([&] {
+            m_said += m_target.readAllStandardOutput();
+            return m_said.contains("listening on 192.168.109.109:10901");
+        })) << m_said.toStdString();
     }
 
     QString database() const { return homePath() + QStringLiteral("/.local/share/Tarvex/Tarvex/tarvex.db"); }
 
     QProcess m_target;
+    QByteArray m_said; // the target's output so far
 };
 
 } // namespace
 
 TEST_F(DemoTargetTest, TheDemonstrationTargetsShotsAreScoredAndStoredAcrossARestart)
 {
-    m_target.start(QStringLiteral(TARVEX_FAKE_TARGET_PATH), {QStringLiteral("--demo"), QStringLiteral("--interval-ms=150")});
-    ASSERT_TRUE(m_target.waitForStarted(kPatienceMs));
-    QByteArray said;
-    ASSERT_TRUE(waitUntil([&] {
-        said += m_target.readAllStandardOutput();
-        return said.contains("listening on 192.168.109.109:10901");
-    })) << said.toStdString();
-
+    ASSERT_NO_FATAL_FAILURE(startTarget());
     startApplication();
     ASSERT_TRUE(waitUntil([&] { return storedShots(database()) >= 3; })) << storedShots(database());
 
@@ -84,7 +89,38 @@ TEST_F(DemoTargetTest, TheDemonstrationTargetsShotsAreScoredAndStoredAcrossARest
     startApplication();
     ASSERT_TRUE(waitUntil([&] { return storedShots(database()) >= before + 3; })) << storedShots(database());
     ASSERT_TRUE(waitUntil([&] {
-        said += m_target.readAllStandardOutput();
-        return said.count("Client connected") >= 2;
-    })) << said.toStdString();
+        m_said += m_target.readAllStandardOutput();
+        return m_said.count("Client connected") >= 2;
+    })) << m_said.toStdString();
+}
+
+// A terminal's view of a demonstration: the lines of every shot (the link's, the announcer's) are
+// in app.log alone; standard error has warnings and errors only, each said once, each in app.log too.
+TEST_F(DemoTargetTest, TheShotsLinesGoToTheLogFileAndStandardErrorSaysEachWarningOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startTarget());
+    startApplication(true);
+    ASSERT_TRUE(waitUntil([&] { return storedShots(database()) >= 3; })) << storedShots(database());
+    m_app.terminate(); // ends as its Exit does: the log written out
+    ASSERT_TRUE(m_app.waitForFinished(kPatienceMs));
+    ASSERT_EQ(m_app.exitCode(), 0);
+
+    const QString terminal = QString::fromLocal8Bit(m_app.readAllStandardError());
+    QFile file(homePath() + QStringLiteral("/Documents/app.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+
+    EXPECT_GE(log.count(QStringLiteral("[tarvex.link] [INFO] Created shot")), 3) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[tarvex.data] [INFO] Creating new database"))) << log.toStdString();
+    EXPECT_FALSE(terminal.contains(QStringLiteral("Created shot"))) << terminal.toStdString();
+    EXPECT_FALSE(terminal.contains(QStringLiteral("Creating new database"))) << terminal.toStdString();
+    const QStringList lines = terminal.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        EXPECT_EQ(lines.count(line), 1) << line.toStdString();
+        // "category: text" on the terminal, "[category] [WARNING] text" in the log.
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        const QString text = colon > 0 && line.left(colon).startsWith(QStringLiteral("tarvex.")) ? line.mid(colon + 2) : line;
+        EXPECT_TRUE(log.contains(QStringLiteral("[WARNING] ") + text) || log.contains(QStringLiteral("[ERROR] ") + text))
+            << line.toStdString();
+    }
 }
