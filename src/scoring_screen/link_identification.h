@@ -32,11 +32,13 @@ class TimerHandle;
 // refuses a target that cannot run the event and drops its shots from then on.
 //
 // The screen takes a link (shows it connected, starts the clock, runs the handshake) as soon as it
-// is up, except at the address where a refused target was met last: there it holds the link as
-// long as the identification is open, so the screen moves once, at its end. The target accepted,
-// or taken to send no reply (kUnansweredMs), the link is taken (takeLink()); the target refused,
-// the link is let go without ever having been shown, and a prompt about that target stays as it
-// is. The link's end ends the hold too.
+// is up, except at the address where a refused target was met last: there it holds the link until
+// the target shows that it is not the refused one, and silence never admits its shots. The link is
+// taken (takeLink()) on an ECHO reply of a target that can run the event, or on a name (the reply
+// to the link's GET_NAME) that none of the targets refused there has. It is let go with its shots,
+// never having been shown, on the ECHO reply of a target that cannot, on the name of a refused
+// target (or any name, where the refused one had none), and when kUnansweredMs pass without
+// either; a prompt about the refused target stays as it is. The link's end ends the hold too.
 class LinkIdentification : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,13 @@ private:
     bool releaseHold();
     // kUnansweredMs after the link came up without a reply.
     void onUnanswered();
+    // The link's target reported its name (its GET_NAME reply): judged a turn later.
+    void onNameReported();
+    // A held link's target named: taken when no target refused at the address has that name, let
+    // go when one has.
+    void judgeName();
+    // The held link's target is not taken: its shots are dropped, `line` logged, the link ended.
+    void letGo(const QString &line);
 
     LinkSupervision &m_link;
     RefusedTargets &m_refusals;
