@@ -27,8 +27,9 @@ class TimerHandle;
 //   shots are dropped, now and later, each batch with a line in the message log, and the link
 //   lets it go.
 // A link that ends before the reply drops the shots that wait. A target that has sent no reply
-// kUnansweredMs after its link came up is taken to send none, and to be the session's target as
-// it is: its shots are filed from then on, the waiting ones first. A reply that still comes later
+// kUnansweredMs after its link came up is taken to send none and, away from a refused target's
+// address (below), to be the session's target as it is: its shots are filed from then on, the
+// waiting ones first. A reply that still comes later
 // refuses a target that cannot run the event and drops its shots from then on.
 //
 // The screen takes a link (shows it connected, starts the clock, runs the handshake) as soon as it
@@ -44,9 +45,10 @@ class LinkIdentification : public QObject
     Q_OBJECT
 
 public:
-    // How long after its link came up a target without an ECHO reply is taken to send none: as
-    // long as the screen waits for a target's first answer before it says that the target does not
-    // respond (LinkSupervision::kNoResponseMs), the link having asked twice.
+    // How long after its link came up a target without an ECHO reply is taken to send none (and,
+    // at a refused target's address, having said no name either, is let go): as long as the
+    // screen waits for a target's first answer before it says that the target does not respond
+    // (LinkSupervision::kNoResponseMs), the link having asked twice.
     static constexpr int kUnansweredMs = 40000;
 
     // `link` and `refusals` must outlive this object.
