@@ -41,7 +41,7 @@ QString welcomeModeLabel(MatchMode mode, std::optional<EventType> event)
 }
 
 MatchClock::MatchClock(MatchConfig config, Announcer *announcer, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_announcer(announcer)
+    : QObject(parent), m_config(std::move(config)), m_announcer(announcer), m_matchDuration(m_config.matchDuration)
 {
 }
 
@@ -72,15 +72,16 @@ int MatchClock::getInitialDuration(MatchPhase phase) const
         return m_remainingTime;
     switch (phase) {
     case MatchPhase::preparation:
-        return 60;
+        // The 10 m presets have no preparation time: their reset gets the standard minute.
+        return m_config.prepTime > 0 ? m_config.prepTime : kPreparationSeconds;
     case MatchPhase::sighting:
-        return 900;
+        return m_config.sightingTime;
     case MatchPhase::complete:
         return 0;
     case MatchPhase::match:
         break;
     }
-    return modeTraits(m_config.mode).matchSeconds;
+    return m_matchDuration;
 }
 
 int MatchClock::displayedSeconds() const
@@ -244,7 +245,7 @@ void MatchClock::handlePhaseComplete()
         if (isIssfMatch(m_config.mode))
             emit message(QStringLiteral("Preparation time complete. Sighting time begins now."));
         changePhase(MatchPhase::sighting);
-        setRemainingTime(m_config.sightingTime);
+        setRemainingTime(getInitialDuration(MatchPhase::sighting));
         emit sightingBegan();
         break;
     case MatchPhase::sighting:

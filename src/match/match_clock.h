@@ -38,6 +38,8 @@ public:
     static constexpr int kClockTickMs = 1000;
     static constexpr int kStopBreakMs = 30000;
     static constexpr int kSpeechRestoreMs = 5000;
+    // Preparation where the preset gives it no time of its own (a reset of a 10 m match).
+    static constexpr int kPreparationSeconds = 60;
 
     // A missing announcer speaks nothing.
     MatchClock(MatchConfig config, Announcer *announcer, QObject *parent = nullptr);
@@ -65,8 +67,12 @@ public:
     // the announcer must not stay switched on after the screen.
     void dispose();
 
-    // The fixed duration of a phase in this mode, in seconds.
+    // The time a phase starts with, in seconds: the preset's preparation, sighting and match time
+    // (the times its mode card promises); a final's is its controller's.
     int getInitialDuration(MatchPhase phase) const;
+    // The whole match phase's time, where the preset's match time is not it: a resumed session's
+    // preset carries the time it had left, the clock the match time of the session's own format.
+    void setMatchDuration(int seconds) { m_matchDuration = seconds; }
     // The seconds the timer shows: elapsed in practice and with a count-up preset, else remaining.
     int displayedSeconds() const;
     QString timerText() const;
@@ -126,6 +132,7 @@ private:
 
     MatchConfig m_config;
     Announcer *m_announcer;
+    int m_matchDuration;
     bool m_finalTimeKept = false;
     bool m_disposed = false;
     MatchPhase m_currentPhase = MatchPhase::preparation;

@@ -98,6 +98,9 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         m_saver.markChanged();
         m_clock->setCurrentPhase(session.currentPhase);
         m_clock->setRemainingTime(session.remainingTime);
+        // The preset says what time the session had left; a later match phase (after its
+        // sighting, after a reset) runs the whole match time of the session's own format.
+        m_clock->setMatchDuration(session.ownFormat().matchDuration);
         m_book->setShotsRemaining(session.shotsRemaining);
         m_clock->setMatchStartTime(session.startTime);
         m_clock->setElapsedTime(session.elapsedTime);

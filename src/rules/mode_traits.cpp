@@ -19,7 +19,7 @@ struct Counts
 };
 
 ModeTraits row(MatchMode mode, const char *label, const char *welcome, const char *maxShots, bool grows, bool final,
-               bool issf, const char *nameWithoutPlayer, bool shots, bool switches, int matchSeconds, Counts counts,
+               bool issf, const char *nameWithoutPlayer, bool shots, bool switches, Counts counts,
                bool freePractice = false, bool calibrates = false)
 {
     return {mode,
@@ -34,7 +34,6 @@ ModeTraits row(MatchMode mode, const char *label, const char *welcome, const cha
             QString::fromUtf8(nameWithoutPlayer),
             shots,
             switches,
-            matchSeconds,
             counts.requiredShots,
             counts.series,
             counts.series25m,

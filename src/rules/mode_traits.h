@@ -41,8 +41,6 @@ struct ModeTraits
     bool headerShowsShots;
     // The header's Decimal/Integer and Totals switches.
     bool headerScoreSwitches;
-    // The match phase's own duration, in seconds (a final's controller keeps its own).
-    int matchSeconds;
     // The match shots a session of the mode requires (999 stands for practice's open end).
     int requiredShots;
     // The series a new match starts with where its shots do not set them (seriesCount in

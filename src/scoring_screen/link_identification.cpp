@@ -22,6 +22,7 @@ LinkIdentification::LinkIdentification(LinkSupervision &link, RefusedTargets &re
     connect(m_shots, &LinkShotGate::logLine, this, [this](const QString &line) { m_link.log(line); });
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &LinkIdentification::onDeviceInfoChanged);
     connect(handler, &ConnectionHandler::incompatibleDevice, this, &LinkIdentification::onIncompatibleDevice);
+    connect(handler, &ConnectionHandler::targetNameOnLinkChanged, this, &LinkIdentification::onNameReported);
 }
 
 LinkIdentification::~LinkIdentification() = default;
@@ -51,11 +52,60 @@ void LinkIdentification::onUnanswered()
 {
     if (m_link.isDisposing())
         return;
+    if (m_held) {
+        // Where a target was refused, silence says nothing about which target this is: the link
+        // is let go with its shots, and the wait's next probe asks again.
+        letGo(QStringLiteral(">> Not taking the target at %1: it has not said which target it is")
+                  .arg(LinkText::safeForLog(m_link.ipAddress())));
+        return;
+    }
     // A target silent this long sends no reply: the screen takes its link and its shots as they are.
-    if (releaseHold())
-        emit takeLink();
     if (m_shots->isWaiting() && m_link.isConnected() && !m_link.isDisposing())
         m_shots->accept();
+}
+
+void LinkIdentification::onNameReported()
+{
+    // Only a held link waits on a name: elsewhere the ECHO reply (or its absence) decides. The name
+    // is judged once the link has read the whole line: an ECHO reply names its target too, and
+    // then the reply decides.
+    if (!m_held || !m_link.connectionHandler()->targetNameOnLink())
+        return;
+    const quint64 link = m_link.connectionHandler()->linkNumber();
+    QMetaObject::invokeMethod(
+        this,
+        [this, link] {
+            if (m_link.connectionHandler()->linkNumber() == link)
+                judgeName();
+        },
+        Qt::QueuedConnection);
+}
+
+void LinkIdentification::judgeName()
+{
+    ConnectionHandler *handler = m_link.connectionHandler();
+    const std::optional<QString> name = handler->targetNameOnLink();
+    if (!m_held || !name || m_link.isDisposing() || !handler->isConnected() || handler->deviceInfo())
+        return;
+    const QString address = m_link.ipAddress();
+    if (!m_refusals.nameShowsAnotherTarget(address, *name)) {
+        letGo(QStringLiteral(">> Not reconnecting to %1: it cannot run this session's event").arg(LinkText::safeForLog(*name)));
+        return;
+    }
+    // Another target at the address where one was refused, by its name: taken, its shots filed.
+    // Its ECHO reply, when it still comes, refuses it as at any link if it cannot run the event.
+    releaseHold();
+    emit takeLink();
+    if (m_link.isConnected() && !m_link.isDisposing())
+        m_shots->accept();
+}
+
+void LinkIdentification::letGo(const QString &line)
+{
+    m_shots->refuse();
+    m_link.log(line);
+    // The link's end releases the hold and ends this identification (linkEnded()).
+    m_link.connectionHandler()->disconnectFromTarget();
 }
 
 void LinkIdentification::onIncompatibleDevice(const DeviceInfo &info, EventType event)

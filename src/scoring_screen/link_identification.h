@@ -27,24 +27,28 @@ class TimerHandle;
 //   shots are dropped, now and later, each batch with a line in the message log, and the link
 //   lets it go.
 // A link that ends before the reply drops the shots that wait. A target that has sent no reply
-// kUnansweredMs after its link came up is taken to send none, and to be the session's target as
-// it is: its shots are filed from then on, the waiting ones first. A reply that still comes later
+// kUnansweredMs after its link came up is taken to send none and, away from a refused target's
+// address (below), to be the session's target as it is: its shots are filed from then on, the
+// waiting ones first. A reply that still comes later
 // refuses a target that cannot run the event and drops its shots from then on.
 //
 // The screen takes a link (shows it connected, starts the clock, runs the handshake) as soon as it
-// is up, except at the address where a refused target was met last: there it holds the link as
-// long as the identification is open, so the screen moves once, at its end. The target accepted,
-// or taken to send no reply (kUnansweredMs), the link is taken (takeLink()); the target refused,
-// the link is let go without ever having been shown, and a prompt about that target stays as it
-// is. The link's end ends the hold too.
+// is up, except at the address where a refused target was met last: there it holds the link until
+// the target shows that it is not the refused one, and silence never admits its shots. The link is
+// taken (takeLink()) on an ECHO reply of a target that can run the event, or on a name (the reply
+// to the link's GET_NAME) that none of the targets refused there has. It is let go with its shots,
+// never having been shown, on the ECHO reply of a target that cannot, on the name of a refused
+// target (or any name, where the refused one had none), and when kUnansweredMs pass without
+// either; a prompt about the refused target stays as it is. The link's end ends the hold too.
 class LinkIdentification : public QObject
 {
     Q_OBJECT
 
 public:
-    // How long after its link came up a target without an ECHO reply is taken to send none: as
-    // long as the screen waits for a target's first answer before it says that the target does not
-    // respond (LinkSupervision::kNoResponseMs), the link having asked twice.
+    // How long after its link came up a target without an ECHO reply is taken to send none (and,
+    // at a refused target's address, having said no name either, is let go): as long as the
+    // screen waits for a target's first answer before it says that the target does not respond
+    // (LinkSupervision::kNoResponseMs), the link having asked twice.
     static constexpr int kUnansweredMs = 40000;
 
     // `link` and `refusals` must outlive this object.
@@ -78,6 +82,13 @@ private:
     bool releaseHold();
     // kUnansweredMs after the link came up without a reply.
     void onUnanswered();
+    // The link's target reported its name (its GET_NAME reply): judged a turn later.
+    void onNameReported();
+    // A held link's target named: taken when no target refused at the address has that name, let
+    // go when one has.
+    void judgeName();
+    // The held link's target is not taken: its shots are dropped, `line` logged, the link ended.
+    void letGo(const QString &line);
 
     LinkSupervision &m_link;
     RefusedTargets &m_refusals;

@@ -291,7 +291,8 @@ void LinkSupervision::performPostConnectionHandshake()
         m_log.addMessage(QStringLiteral(">> Requesting target name using fallback method"));
     });
     // The target has kNoResponseMs from its connect to answer, also when the screen held its link
-    // for its identification meanwhile (at a refused target's address, up to the same time).
+    // for its identification meanwhile (at a refused target's address, until its ECHO reply or
+    // its name; one that says neither there is let go instead).
     const qint64 sinceConnect = Clock::instance().nowMs() - m_link->linkUpAtMs();
     m_noResponseTimer = Clock::instance().singleShot(int(std::clamp<qint64>(kNoResponseMs - sinceConnect, 0, kNoResponseMs)), [this] {
         if (!m_disposing && m_isConnected && !m_responseCheck->hasReceivedResponse())

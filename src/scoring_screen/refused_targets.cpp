@@ -15,11 +15,18 @@ RefusedTargets::RefusedTargets(LinkSupervision &link, QObject *parent) : QObject
 
 RefusedTargets::~RefusedTargets() = default;
 
+namespace {
+
+// Between the model, the name and the serial number of a target's identity.
+constexpr QChar kIdentitySeparator(0x1f);
+
+} // namespace
+
 QString RefusedTargets::identity(const DeviceInfo &info)
 {
     return QStringList{TargetModelExtension::textForm(info.targetModel()), info.name.value_or(QString()),
                        info.serialNumber.value_or(QString())}
-        .join(QChar(0x1f));
+        .join(kIdentitySeparator);
 }
 
 bool RefusedTargets::isRefused(const DeviceInfo &info) const
@@ -31,6 +38,20 @@ bool RefusedTargets::wasMetAt(const QString &address) const
 {
     return !address.isEmpty()
            && std::any_of(m_refused.cbegin(), m_refused.cend(), [&address](const QString &metAt) { return metAt == address; });
+}
+
+bool RefusedTargets::nameShowsAnotherTarget(const QString &address, const QString &name) const
+{
+    bool any = false;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it) {
+        if (address.isEmpty() || it.value() != address)
+            continue;
+        const QString refusedName = it.key().section(kIdentitySeparator, 1, 1);
+        if (refusedName.isEmpty() || refusedName == name)
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 bool RefusedTargets::refuse(const DeviceInfo &info, EventType event, const QString &address, int port)

@@ -20,17 +20,18 @@ class TimerHandle;
 // A refusal is kept per target (its model, name and serial number), never per address: the
 // operator is asked once per target, and the same target is let go quietly wherever it is met
 // again, while any other target is taken. At the address where a refused target was met last, a
-// link is taken only once its target has identified itself and is accepted, or once it is taken to
-// send no ECHO reply at all (LinkIdentification::kUnansweredMs); the same target answering late is
-// let go at its reply, the link never taken.
+// link is taken only once its target has shown that it is not a refused one: by an ECHO reply it
+// is accepted at, or by a name none of the targets refused there has (LinkIdentification). A
+// target that stays silent there is let go after LinkIdentification::kUnansweredMs, its shots
+// with it, the link never taken.
 //
 // Once a refused target has been let go, the screen waits for the right target at its address:
 // recovery and its poll stay away from it, and every kProbeIntervalMs the address is connected
-// to once, which sends the target the link's ECHO request and nothing else (a refused target is
-// let go at its reply; the player's settings go only to a target that was taken). The wait ends
-// when a probe finds another target there (or one that does not identify itself), which is then
-// taken; when a probe finds nothing listening, after which recovery looks for the target as after
-// any drop; and when the operator asks for a connect, which forgets every refusal.
+// to once. A probe's link sends the target the link's ECHO request (again 5 s on without a reply)
+// and, 10 s on without a name, its GET_NAME request, nothing else (the player's settings go only
+// to a target that was taken). The wait ends when a probe finds another target there, which is
+// then taken; when a probe finds nothing listening, after which recovery looks for the target as
+// after any drop; and when the operator asks for a connect, which forgets every refusal.
 class RefusedTargets : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     // A refused target was met at `address` last: a link there waits for its target to identify
     // itself before the screen takes it.
     bool wasMetAt(const QString &address) const;
+    // A target named `name` at `address` is none of the targets refused there: each of those
+    // said its name, and none said this one.
+    bool nameShowsAnotherTarget(const QString &address, const QString &name) const;
     // The identified target at `address` cannot run `event`: it is remembered (targetRefused()
     // the first time) and the wait at the address begins. False when it was refused before.
     bool refuse(const DeviceInfo &info, EventType event, const QString &address, int port);

@@ -140,6 +140,19 @@ protected:
         return waitUntil(clock->clock(), 50, condition);
     }
 
+    // The shots, sighting and match, the database holds for the session of `flow`; -1 when it
+    // holds no such session.
+    int shotsStored(const MatchFlow &flow) const
+    {
+        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+        if (!stored)
+            return -1;
+        int shots = 0;
+        for (const Series &series : stored->series)
+            shots += int(series.shots.size() + series.sightingShots.size());
+        return shots;
+    }
+
     QString shownText(const QString &name) const
     {
         QQuickItem *item = findShown(window, name);
@@ -733,6 +746,18 @@ protected:
             return nullptr;
         return state;
     }
+    // The same with its prompt answered by Return on Disconnect: the status box says "WRONG
+    // TARGET" and the screen waits at the address.
+    HomeScreenState *refuseTheWrongTarget(FakeTarget &wrong, const QByteArray &echoFields, const QByteArray &name)
+    {
+        HomeScreenState *state = startWithTheWrongTarget(wrong, echoFields, name);
+        if (!state)
+            return nullptr;
+        press(window, Qt::Key_Return);
+        if (!waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }))
+            return nullptr;
+        return state;
+    }
 };
 
 TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRightOneIsTakenWhenBack)
@@ -857,12 +882,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetThatFiresAtEachConnectionHasNoShotFiledA
     picture(QStringLiteral("back"));
 
     ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-    ASSERT_TRUE(stored.has_value());
-    int storedShots = 0;
-    for (const Series &series : stored->series)
-        storedShots += int(series.shots.size() + series.sightingShots.size());
-    EXPECT_EQ(storedShots, 2) << "her two shots and no other";
+    EXPECT_EQ(shotsStored(flow), 2) << "her two shots and no other";
 }
 
 // The "Incompatible Target" prompt of "Lane 4 Pro" left open: the wrong target goes and her own
@@ -1033,12 +1053,7 @@ TEST_P(LateTargetRoadTest, ATargetThatSaysLateWhichItIsHasItsShotsFiledOnlyOnceI
     }
 
     ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
-    ASSERT_TRUE(stored.has_value());
-    int storedShots = 0;
-    for (const Series &series : stored->series)
-        storedShots += int(series.shots.size() + series.sightingShots.size());
-    EXPECT_EQ(storedShots, late.refused ? 0 : int(fired.size()));
+    EXPECT_EQ(shotsStored(flow), late.refused ? 0 : int(fired.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LateTargetRoadTest,
@@ -1046,20 +1061,24 @@ INSTANTIATE_TEST_SUITE_P(Targets, LateTargetRoadTest,
                                            LateCase{"her_own_target", R"("MODEL":1,"NAME":"Range 3")", false}),
                          [](const ::testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
 
+// Long enough that the ECHO reply never comes within a test: a target that keeps it back.
+constexpr int kEchoKeptBackMs = 3'600'000;
+// A late ECHO reply that still comes before the link asks for the target's name.
+constexpr int kEchoBeforeTheNameMs = 8'000;
+
 struct ReturnCase
 {
     const char *name;
-    bool answers;    // it sends its ECHO reply with its name
-    int echoDelayMs; // that late
+    int echoDelayMs;    // its ECHO reply with its name comes that late
+    int heldAtLeastMs;  // the screen holds the link that long from the probe's connect
 };
 
 // A Pro target refused at the direct access point, its prompt answered; then her own target is
-// back at the address and is taken at the wait's next probe, on its ECHO reply with its name,
-// whether that comes at once or 12 s late (the screen holds the link until then). It fires, and
-// 60 s on no "Connection Issue Detected" stands over her match: a target that answered is not said
-// not to answer. A target that says nothing at all is taken 40 s after the probe's connect (taken
-// to send no reply) and gets the dialog at once, 40 s after its connect as any target, and has its
-// shot filed.
+// back at the address and is taken at the wait's next probe once it has shown that it is not the
+// refused one: on its ECHO reply, at once or 8 s late, or, keeping that back, on its name (the
+// reply to the link's GET_NAME, 10 s after the connect). The screen holds the link until then. It
+// fires, and 60 s on no "Connection Issue Detected" stands over her match: a target that answered
+// is not said not to answer.
 class ReturningAfterARefusalRoadTest : public WrongTargetRoadTest, public ::testing::WithParamInterface<ReturnCase>
 {
 };
@@ -1071,56 +1090,112 @@ TEST_P(ReturningAfterARefusalRoadTest, TheRightTargetTakenAfterARefusalIsSaidNot
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     const ReturnCase back = GetParam();
     FakeTarget wrong;
-    HomeScreenState *started = startWithTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
-                                                       QByteArrayLiteral("Range 3"));
+    HomeScreenState *started = refuseTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"),
+                                                    QByteArrayLiteral("Range 3"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
     SeriesBook &book = *state.matchFlow()->book();
     auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
-    press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }));
 
     wrong.stopListening();
     wrong.closeClients();
     FakeTarget own;
     ASSERT_TRUE(own.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
-    if (back.answers)
-        own.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    own.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
     own.setEchoDelay(back.echoDelayMs);
     // Whenever the dialog is raised, also for a moment (a line from the target closes it again).
     QSignalSpy raised(link.responseCheck(), &LinkResponseCheck::troubleshootingVisibleChanged);
     ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
     const qint64 takenAt = clock->clock().nowMs();
     ASSERT_TRUE(own.waitForClient());
-    // Held from the probe's connect until it said which it is, or until it is taken to send nothing.
-    EXPECT_GE(takenAt - link.connectionHandler()->linkUpAtMs(), back.answers ? back.echoDelayMs : LinkIdentification::kUnansweredMs);
+    EXPECT_GE(takenAt - link.connectionHandler()->linkUpAtMs(), back.heldAtLeastMs);
 
-    if (back.answers) {
-        own.sendShot(1.0, -2.0);
-        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << log();
-        ASSERT_NO_FATAL_FAILURE(passTime(takenAt + 60'000 - clock->clock().nowMs()));
-        EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
-        EXPECT_EQ(raised.size(), 0) << "Connection Issue Detected over a target that answered\n" << log();
-        EXPECT_FALSE(dialogOpen(window, QStringLiteral("troubleshootingDialog")));
-        ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
-    } else {
-        // Silent 40 s since its connect: said not to answer as it is taken.
-        ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); })) << log();
-        EXPECT_LE(clock->clock().nowMs() - takenAt, kConnectAllowanceMs);
-        own.sendShot(1.0, -2.0);
-        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << "the shot of a target that never says which it is\n"
-                                                                             << log();
-        EXPECT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("troubleshootingDialog")); }))
-            << "the dialog stays over the score";
-        EXPECT_TRUE(link.isConnected());
-    }
+    own.sendShot(1.0, -2.0);
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << log();
+    ASSERT_NO_FATAL_FAILURE(passTime(takenAt + 60'000 - clock->clock().nowMs()));
+    EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
+    EXPECT_EQ(raised.size(), 0) << "Connection Issue Detected over a target that answered\n" << log();
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("troubleshootingDialog")));
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReturningAfterARefusalRoadTest,
-                         ::testing::Values(ReturnCase{"at_once", true, 0}, ReturnCase{"late", true, kLateEchoMs},
-                                           ReturnCase{"never", false, 0}),
+                         ::testing::Values(ReturnCase{"at_once", 0, 0}, ReturnCase{"late", kEchoBeforeTheNameMs, kEchoBeforeTheNameMs},
+                                           ReturnCase{"by_its_name", kEchoKeptBackMs, ConnectionHandler::kNameRequestMs}),
                          [](const ::testing::TestParamInfo<ReturnCase> &info) { return std::string(info.param.name); });
+
+struct SilentCase
+{
+    const char *name;
+    bool answersItsName; // still answers the link's GET_NAME (with the name refused)
+    const char *letGoLine; // how each probe's link let go begins in the message log
+};
+
+// The Pro target "Lane 4 Other" refused at the direct access point, its prompt answered; from then
+// on it keeps its ECHO reply back and fires a shot every second while a connection is open, and
+// either still answers GET_NAME with its refused name or says nothing at all. Over 200 s of the
+// wait's probes its link is never shown connected and not one of its shots is filed, counted or
+// stored: each probe's link is let go, at its name or 40 s after its connect.
+class SilentRefusedTargetRoadTest : public WrongTargetRoadTest, public ::testing::WithParamInterface<SilentCase>
+{
+};
+
+TEST_P(SilentRefusedTargetRoadTest, ARefusedTargetThatKeepsItsEchoBackHasNoShotFiled)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    const SilentCase silent = GetParam();
+    FakeTarget wrong;
+    QSignalSpy connections(&wrong, &FakeTarget::clientConnected);
+    HomeScreenState *started = refuseTheWrongTarget(wrong, QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 4 Other","SN":"P-4410")"),
+                                                    QByteArrayLiteral("Lane 4 Other"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    MatchFlow &flow = *state.matchFlow();
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.connectionHandler()->isConnected(); }));
+
+    if (silent.answersItsName)
+        wrong.setEchoDelay(kEchoKeptBackMs);
+    else
+        wrong.stopAnsweringIdentification();
+    const qsizetype connectionsBefore = connections.size();
+    QSignalSpy shown(&link, &LinkSupervision::isConnectedChanged);
+    int fired = 0;
+    std::unique_ptr<TimerHandle> firing = Clock::instance().periodic(1000, [&] {
+        if (wrong.clientCount() == 0)
+            return;
+        ++fired;
+        wrong.sendShot(-2.0 + 0.1 * fired, 1.5);
+    });
+    ASSERT_NO_FATAL_FAILURE(passTime(200'000));
+    firing.reset();
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.connectionHandler()->isConnected(); })) << log();
+
+    EXPECT_GE(connections.size() - connectionsBefore, 3) << "probed through the wait\n" << log();
+    EXPECT_GT(fired, 0);
+    EXPECT_EQ(shown.size(), 0) << "a probe's link shown connected\n" << log();
+    EXPECT_EQ(shotsFiled(*flow.book()), 0) << log();
+    EXPECT_EQ(flow.book()->shotsRemaining(), 40);
+    const QStringList lines = state.messageLog()->messages();
+    const auto letGo = std::count_if(lines.begin(), lines.end(),
+                                     [&](const QString &line) { return line.startsWith(QString::fromUtf8(silent.letGoLine)); });
+    EXPECT_GE(letGo, connections.size() - connectionsBefore - 1) << log();
+    EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("troubleshootingDialog")));
+
+    ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    EXPECT_EQ(shotsStored(flow), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Silences, SilentRefusedTargetRoadTest,
+    ::testing::Values(SilentCase{"names_itself", true, ">> Not reconnecting to Lane 4 Other: it cannot run this session's event"},
+                      SilentCase{"says_nothing", false, ">> Not taking the target at "}),
+    [](const ::testing::TestParamInfo<SilentCase> &info) { return std::string(info.param.name); });
 
 // A target that takes the connection and says nothing: forty seconds on, "Connection Issue
 // Detected" stands over the screen. The target's next shot closes it, and the shot is filed.

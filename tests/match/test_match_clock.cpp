@@ -57,7 +57,7 @@ TEST_F(MatchClockTest, AnAirPistolMatchRunsEveryPhaseAtItsSecondsWithEachCommand
     config.sightingTime = 600;
     MatchFlow &f = startTimed(config);
     ASSERT_EQ(f.clock()->currentPhase(), MatchPhase::sighting);
-    EXPECT_EQ(f.clock()->remainingTime(), 900);
+    EXPECT_EQ(f.clock()->remainingTime(), 600) << "the preset's sighting time";
     EXPECT_TRUE(f.clock()->clockRunning());
 
     // Skip to match time, then a reset there goes back to preparation with its own minute.

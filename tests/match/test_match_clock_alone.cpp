@@ -4,7 +4,6 @@
 #include "match_test_support.h"
 
 #include "match/match_clock.h"
-#include "rules/mode_traits.h"
 
 class MatchClockAloneTest : public TempHomeTest
 {
@@ -99,14 +98,14 @@ TEST_F(MatchClockAloneTest, ThePhaseEndsReportTheirMomentsInOrderAndOnlyTheIssfM
         seconds(601);
         EXPECT_EQ(moments, (QStringList{QStringLiteral("sighting ending"), QStringLiteral("phase MatchPhase.match"),
                                         QStringLiteral("initial sighting ended"), QStringLiteral("sighting ended")}));
-        EXPECT_EQ(m.remainingTime(), modeTraits(c.mode).matchSeconds);
+        EXPECT_EQ(m.remainingTime(), config.matchDuration);
         EXPECT_EQ(m.isPaused(), c.stopPause);
         EXPECT_EQ(m.isStopBreak(), c.stopPause);
         clock->advance(MatchClock::kStopBreakMs);
         EXPECT_FALSE(m.isPaused());
         EXPECT_FALSE(m.isStopBreak());
         // The STOP pause holds the match time; the tick at its end counts again.
-        const int afterPause = modeTraits(c.mode).matchSeconds - (c.stopPause ? 1 : MatchClock::kStopBreakMs / 1000);
+        const int afterPause = config.matchDuration - (c.stopPause ? 1 : MatchClock::kStopBreakMs / 1000);
         EXPECT_EQ(m.remainingTime(), afterPause);
 
         moments.clear();

@@ -138,6 +138,56 @@ TEST_F(ResumeTest, AHalfMatchStoredOpenWithAllItsShotsEndsAtTheNextShot)
     ASSERT_TRUE(waitUntil([&f] { return !f.saver().isSaving(); }));
 }
 
+// A session resumed in its sighting or its match: its preset carries the time it had left, yet the
+// match phase that follows (the sighting run out, or a reset of the match) runs the whole match
+// time of the session's own event, as a new match of it would.
+TEST_F(ResumeTest, AResumedSessionsNextMatchPhaseRunsItsEventsWholeMatchTime)
+{
+    struct Case
+    {
+        MatchMode mode;
+        EventType event;
+        MatchPhase savedIn;
+        int wholeMatch;
+    };
+    const Case cases[] = {
+        {MatchMode::match40, EventType::rifle3P50m, MatchPhase::sighting, 2700},
+        {MatchMode::match40, EventType::rifleProne50m, MatchPhase::sighting, 2100},
+        {MatchMode::match60, EventType::standardPistol25m, MatchPhase::sighting, 10800},
+        {MatchMode::match60, EventType::airRifle10m, MatchPhase::sighting, 4500},
+        {MatchMode::match60, EventType::rifle3P50m, MatchPhase::match, 5400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << valueName(c.event).toStdString() << " " << textForm(c.mode).toStdString() << " in "
+                                        << textForm(c.savedIn).toStdString());
+        Player shooter(QStringLiteral("P"), 30, false, true, QStringLiteral("1234"));
+        shooter.eventType = c.event;
+        runTask(database->players().insertPlayer(shooter));
+        Session session = storedSession({"", c.mode, c.event, {}, 1});
+        session.id = QStringLiteral("resumed-") + valueName(c.event) + textForm(c.mode);
+        session.playerId = shooter.id;
+        session.eventType = c.event;
+        session.currentPhase = c.savedIn;
+        session.remainingTime = 120;
+        session.shotsRemaining = matchFormat(c.mode, c.event).totalShots;
+        MatchFlow &f = resume(session, session.getMatchConfig(shooter));
+        EXPECT_EQ(f.clock()->remainingTime(), 120) << "the time it had left";
+        if (c.savedIn == MatchPhase::sighting) {
+            f.clock()->setupTimer();
+            clock->advance(121'000);
+            ASSERT_EQ(f.clock()->currentPhase(), MatchPhase::match);
+        } else {
+            f.resetMatch();
+            if (f.clock()->currentPhase() == MatchPhase::sighting)
+                f.skipPhase();
+        }
+        EXPECT_EQ(f.clock()->remainingTime(), c.wholeMatch);
+        f.clock()->stopTimer();
+        ASSERT_TRUE(waitUntil([&f] { return !f.saver().isSaving(); }));
+        resumed.reset();
+    }
+}
+
 TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
 {
     Session session = storedSession({"", MatchMode::match60, EventType::airRifle10m, {3}, 0});

@@ -20,7 +20,6 @@ struct TraitsCase
     const char *nameWithoutPlayer;
     bool headerShots;
     bool headerSwitches;
-    int matchSeconds;
     int requiredShots;
     int series;
     int series25m;
@@ -31,31 +30,29 @@ struct TraitsCase
 TEST(ModeTraitsTest, EveryModeHasItsRowInModeOrder)
 {
     const TraitsCase cases[] = {
-        {MatchMode::practice, "Practice", "Practice", "Practice", true, false, false, "", true, true, 3600,
+        {MatchMode::practice, "Practice", "Practice", "Practice", true, false, false, "", true, true,
          999, 6, 6, 0, MatchMode::practice},
-        {MatchMode::match60, "60 Shot Match", "Match 60", "", false, false, true, "", true, true, 4500,
+        {MatchMode::match60, "60 Shot Match", "Match 60", "", false, false, true, "", true, true,
          60, 6, 12, 3, MatchMode::match60},
-        {MatchMode::match40, "40 Shot Match", "Match 40", "", false, false, true, "", true, true, 3000,
+        {MatchMode::match40, "40 Shot Match", "Match 40", "", false, false, true, "", true, true,
          40, 4, 6, 2, MatchMode::match40},
-        {MatchMode::finals, "Finals", "Finals", "", false, true, false, "", true, true, 4500,
+        {MatchMode::finals, "Finals", "Finals", "", false, true, false, "", true, true,
          24, 9, 9, 5, MatchMode::finals},
         {MatchMode::txAcademy, "Tarvex Academy", "ZA Rezoruvevi", "RO Devuzir", true, false, false, "ZA Rezoruvevi", false,
-         true, 4500,
+         true,
          60, 6, 6, 0, MatchMode::txAcademy},
         {MatchMode::catchMe, "Rediz Id If You Can", "ZA Rezoruvevi", "Rediz Id", true, false, false, "Rediz Id", false, true,
-         4500,
          60, 6, 6, 0, MatchMode::catchMe},
-        {MatchMode::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "", true, false, 4500,
+        {MatchMode::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "", true, false,
          60, 6, 6, 0, MatchMode::txAcademy},
         {MatchMode::shadowMatch, "Rozozi Deziv", "Rozozi Deziv", "Rozozi Deziv", true, false, false, "", true, true,
-         4500,
          60, 6, 6, 3, MatchMode::txAcademy},
         {MatchMode::championshipSim, "Vozuzaveduve Voz", "Vozuzaveduve Voz", "Vozuzaveduve Voz", true, false, false,
-         "", true, true, 4500,
+         "", true, true,
          60, 6, 6, 3, MatchMode::txAcademy},
-        {MatchMode::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "", true, true, 4500,
+        {MatchMode::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "", true, true,
          24, 9, 9, 5, MatchMode::txAcademy},
-        {MatchMode::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "", true, true, 4500,
+        {MatchMode::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "", true, true,
          60, 6, 6, 3, MatchMode::txAcademy},
     };
     ASSERT_EQ(std::size(cases), std::size_t(kMatchModeCount));
@@ -74,7 +71,6 @@ TEST(ModeTraitsTest, EveryModeHasItsRowInModeOrder)
         EXPECT_EQ(t.nameWithoutPlayer, QString::fromUtf8(c.nameWithoutPlayer));
         EXPECT_EQ(t.headerShowsShots, c.headerShots);
         EXPECT_EQ(t.headerScoreSwitches, c.headerSwitches);
-        EXPECT_EQ(t.matchSeconds, c.matchSeconds);
         EXPECT_EQ(t.requiredShots, c.requiredShots);
         EXPECT_EQ(t.seriesCount, c.series);
         EXPECT_EQ(t.seriesCount25m, c.series25m);

@@ -362,9 +362,9 @@ TEST_F(LinkSupervisionInProcessTest, ARefusedTargetIsAskedAboutOnceAndProbedEver
 }
 
 // What the next probe finds at a refused target's address ends the wait: another target is taken
-// (and, once taken there, is taken at once after a drop), a target that never sends an ECHO reply
-// is taken once it is taken to send none (40 s), and said at once not to answer, and an address
-// where nothing listens hands over to recovery.
+// (and, once taken there, is taken at once after a drop), and an address where nothing listens
+// hands over to recovery. A target there that says nothing at all does not: it is let go 40 s
+// after its connect, never shown connected nor said not to answer, and the wait goes on.
 TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhatTheNextProbeFindsThere)
 {
     enum class Found { rightTarget, silentTarget, nothing };
@@ -409,12 +409,10 @@ TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhat
             advanceAfterWork(clock.clock(), LinkIdentification::kUnansweredMs - 1);
             EXPECT_FALSE(link.isConnected()) << "held while the target may still say who it is";
             advanceAfterWork(clock.clock(), 1);
-            EXPECT_TRUE(link.isConnected());
-            EXPECT_FALSE(refusals.isWaiting());
-            EXPECT_FALSE(link.responseCheck()->hasReceivedResponse());
-            // 40 s after its connect, as any target's, while the link still holds (it is lost
-            // after 80 s of silence).
-            EXPECT_TRUE(link.responseCheck()->troubleshootingVisible()) << "a target that says nothing is said not to answer";
+            ASSERT_TRUE(waitUntil([&] { return !link.connectionHandler()->isConnected(); }));
+            EXPECT_FALSE(link.isConnected()) << "silence at a refused target's address takes no link";
+            EXPECT_TRUE(refusals.isWaiting());
+            EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
             break;
         case Found::nothing:
             ASSERT_TRUE(waitUntil([&] { return !refusals.isWaiting(); }));
@@ -510,15 +508,18 @@ TEST(LinkShotGateTest, ShotsGoOnOnlyFromALinkWhoseTargetWasAccepted)
     }
 }
 
-// The hold of a link at a refused target's address lasts as long as the target's identification:
-// it ends once, at another target's reply (taken), at the refused target's reply however late
-// (let go, never shown connected, the wait at the address unchanged), at the link's end, or, for a
-// target without a reply, kUnansweredMs after the link came up (taken), and nothing follows later.
+// The hold of a link at a refused target's address lasts until the target shows which it is: it
+// ends once, at another target's ECHO reply or name (taken), at the refused target's reply however
+// late or at its name (let go, never shown connected, the wait at the address unchanged), at the
+// link's end, and, for a target that says nothing, kUnansweredMs after the link came up (let go
+// with its shots: silence there admits none), and nothing follows later.
 TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressLastsAsLongAsTheIdentification)
 {
-    enum class End { unanswered, identification, lateRefusal, linkEnd };
+    enum class End { unanswered, identification, anotherName, refusedName, lateRefusal, linkEnd };
     const std::pair<const char *, End> cases[] = {{"no reply at all", End::unanswered},
                                                   {"another target's reply", End::identification},
+                                                  {"another target's name alone", End::anotherName},
+                                                  {"the refused target's name alone", End::refusedName},
                                                   {"the refused target's reply, 12 s late", End::lateRefusal},
                                                   {"the link ends", End::linkEnd}};
     for (const auto &[name, end] : cases) {
@@ -539,12 +540,24 @@ TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressLastsAsLongA
         switch (end) {
         case End::unanswered:
             advanceAfterWork(clock.clock(), LinkIdentification::kUnansweredMs - 1);
-            EXPECT_EQ(taken.size(), 0);
+            EXPECT_TRUE(link.identification()->holdsLink());
             advanceAfterWork(clock.clock(), 1);
+            ASSERT_TRUE(waitUntil([&] { return !link.connectionHandler()->isConnected(); }));
+            EXPECT_TRUE(std::any_of(state->messageLog()->messages().begin(), state->messageLog()->messages().end(),
+                                    [](const QString &line) { return line.startsWith(QStringLiteral(">> Not taking the target at ")); }));
             break;
         case End::identification:
             next.send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 3"})"));
             ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+            break;
+        case End::anotherName:
+            next.send(QByteArrayLiteral(R"({"NAME":"Lane 3"})"));
+            ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }));
+            break;
+        case End::refusedName:
+            next.send(QByteArrayLiteral(R"({"NAME":"Lane 1"})"));
+            ASSERT_TRUE(waitUntil([&] { return !link.connectionHandler()->isConnected(); }));
+            EXPECT_TRUE(logged(">> Not reconnecting to Lane 1: it cannot run this session's event"));
             break;
         case End::lateRefusal:
             advanceAfterWork(clock.clock(), 12000);
@@ -559,12 +572,12 @@ TEST_F(LinkSupervisionInProcessTest, TheHoldAtARefusedTargetsAddressLastsAsLongA
             ASSERT_TRUE(waitUntil([&] { return !link.identification()->holdsLink(); }));
             break;
         }
-        const bool takes = end == End::unanswered || end == End::identification;
+        const bool takes = end == End::identification || end == End::anotherName;
         EXPECT_EQ(taken.size(), takes ? 1 : 0);
         EXPECT_EQ(link.isConnected(), takes);
         EXPECT_EQ(shown.size(), takes ? 1 : 0) << "shown connected once, or never";
         EXPECT_EQ(refusals.isWaiting(), !takes);
-        if (end == End::lateRefusal) {
+        if (end == End::lateRefusal || end == End::refusedName || end == End::unanswered) {
             EXPECT_EQ(waitChanged.size(), 0) << "the wait for the same target goes on as it was";
         }
         // Past any moment the hold could have ended at (after a let-go the target has gone, so the

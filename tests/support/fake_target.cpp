@@ -227,6 +227,10 @@ void FakeTarget::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
+        // Each message goes out as it is written, as a target sends it: held back for the
+        // application's acknowledgement, a line would reach it seconds late on a virtual clock that
+        // runs faster than real time.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_clients.append(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
