@@ -166,7 +166,7 @@ QString ShotInfoCard::counterText() const
     return m_matchPhase ? readyChipText() : QString();
 }
 
-void ShotInfoCard::showShot(const Shot &shot)
+void ShotInfoCard::showShot(const std::optional<Shot> &shot)
 {
     m_shot = shot;
     emit shotChanged();
