@@ -105,7 +105,7 @@ QString NotableSeries::description() const
 {
     const QString kind = isPractice ? QStringLiteral("Practice") : matchLabel(matchMode, eventType);
     return QStringLiteral("Series %1 (%2, %3%4)")
-        .arg(seriesNumber + 1)
+        .arg(shownSeriesNumber(seriesNumber))
         .arg(kind, longDateText(date), unfinished ? QStringLiteral(", unfinished") : QString());
 }
 

@@ -99,6 +99,13 @@ struct AnalysisSummary
     TrendDirection trend = TrendDirection::stable;
 };
 
+// The number a reader is shown for a zero-based series position or series number: the first
+// series is 1, in every text and chart label, so that figures side by side count alike.
+constexpr int shownSeriesNumber(int zeroBased)
+{
+    return zeroBased + 1;
+}
+
 struct FatigueAnalysis
 {
     QMap<int, double> positionAverages; // zero-based series position -> mean score

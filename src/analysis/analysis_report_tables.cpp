@@ -270,8 +270,8 @@ PdfBlockPtr fatigueSection(const FatigueAnalysis &fatigue, bool useDecimal)
                                                      {QStringLiteral("First Half Avg"), fixedText(fatigue.firstHalfAvg, d)},
                                                      {QStringLiteral("Second Half Avg"), fixedText(fatigue.secondHalfAvg, d)},
                                                      {QStringLiteral("Drop"), drop},
-                                                     {QStringLiteral("Best Series #"), QString::number(fatigue.bestPosition)},
-                                                     {QStringLiteral("Lowest Series #"), QString::number(fatigue.worstPosition)},
+                                                     {QStringLiteral("Best Series #"), QString::number(shownSeriesNumber(fatigue.bestPosition))},
+                                                     {QStringLiteral("Lowest Series #"), QString::number(shownSeriesNumber(fatigue.worstPosition))},
                                                  })));
 }
 

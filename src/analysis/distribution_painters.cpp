@@ -1,5 +1,6 @@
 #include "analysis/distribution_painters.h"
 
+#include "analysis/analysis_records.h"
 #include "analysis/chart_frame.h"
 #include "core/text_format.h"
 #include "target/clock_position_analyzer.h"
@@ -64,7 +65,7 @@ void FatigueChartPainter::paint(QPainter &painter, const QSizeF &size) const
         painter.setBrush(fill);
         painter.drawRect(QRectF(QPointF(left, frame.yFor(means[i], range.lo, range.hi)),
                                 QPointF(left + width, frame.plotBottom())));
-        drawCategoryLabel(painter, frame, left + width / 2.0, QStringLiteral("S%1").arg(positions[i]), labelSize);
+        drawCategoryLabel(painter, frame, left + width / 2.0, QStringLiteral("S%1").arg(shownSeriesNumber(positions[i])), labelSize);
     }
     painter.restore();
 }

@@ -214,16 +214,15 @@ QString fixedText(double value, int digits)
 
     if (rest[0] >= '5') // on or past the tie: away from zero
         kept = incrementDecimal(kept);
-    if (negative)
-        kept.insert(kept.begin(), '-'); // -0.00 keeps its sign, as printf does
+    // A value that rounds to zero is written without a sign: -0.03 is "0", not the "-0" printf writes.
+    if (negative && kept.find_first_not_of("0.") != std::string::npos)
+        kept.insert(kept.begin(), '-');
     return QString::fromStdString(kept);
 }
 
 QString spokenPoints(double total)
 {
-    QString text = fixedText(total, 1);
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QLatin1String("0.0"))
-        text = QStringLiteral("0.0");
+    const QString text = fixedText(total, 1);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0)
         return text;

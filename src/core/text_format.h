@@ -49,6 +49,7 @@ QString realText(double value);
 
 // `value` with exactly `digits` decimals, ties rounded away from zero on the exact binary value:
 // 2.5 -> "3", 0.125 -> "0.13", 10.25 -> "10.3", 1.005 -> "1.00" (1.005 is below the tie in binary).
+// A value that rounds to zero has no sign: -0.03 -> "0", -0.004 with 2 decimals -> "0.00".
 QString fixedText(double value, int digits);
 
 // A points total as spoken: taken to the nearest tenth; the whole part alone when the tenths digit

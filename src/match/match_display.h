@@ -11,6 +11,8 @@ public:
 
     // The last-shot card, the bars and the target pages follow the filed shot.
     virtual void updateShotDisplay(const Shot &shot) { (void)shot; }
+    // The match's shots were cleared (a reset): nothing goes on showing a last shot.
+    virtual void clearShotDisplay() {}
     virtual void applyAutoZoom() {}
     // The target pages go back to the first series.
     virtual void showFirstTargetPage() {}

@@ -53,6 +53,7 @@ void MatchFlow::resetMatch()
     // A match in progress starts again at its first timed phase, with that phase's own duration.
     m_clock->restart();
     m_book->clearShots(m_config.totalShots);
+    m_display.clearShotDisplay();
     // The cleared match must reach the store: an autosave after a crash must not bring the shots back.
     m_saver.markChanged();
 

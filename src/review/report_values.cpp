@@ -1,6 +1,7 @@
 #include "review/report_values.h"
 
 #include "core/pending_work.h"
+#include "core/text_format.h"
 #include "target/clock_position_analyzer.h"
 #include "target/group_analysis.h"
 #include "target/target_auto_zoom.h"
@@ -52,7 +53,7 @@ namespace ReportTexts {
 
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    return fixedText(value, decimals);
 }
 
 QString formatInterval(std::chrono::microseconds span)

@@ -88,8 +88,9 @@ PdfBlockPtr summaryStats(const SessionReportInput &input, const SessionReportFig
 {
     const double total = input.useDecimal ? input.decimalScore : input.totalScore;
     const Qt::Alignment centre = Qt::AlignHCenter;
+    // The count after the total is the inner tens, as shooters write a score ("586 - 22x").
     PdfBlockPtr totalCard = card(column(pdfBlocks(pdfText(QStringLiteral("TOTAL SCORE"), style(8, true, QColor(0xD1, 0xD5, 0xDB), centre)),
-                                                  pdfText(QStringLiteral("%1 - %2x").arg(fixed(total, input.useDecimal ? 1 : 0)).arg(f.shotCount),
+                                                  pdfText(QStringLiteral("%1 - %2x").arg(fixed(total, input.useDecimal ? 1 : 0)).arg(f.innerTens),
                                                           style(16, true, Qt::white, centre)),
                                                   pdfText(QStringLiteral("Avg: %1").arg(fixed(f.average, 1)), style(8, false, Qt::white, centre))),
                                         2),

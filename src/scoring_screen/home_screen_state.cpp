@@ -220,7 +220,8 @@ HomeScreenState::~HomeScreenState()
 
 void HomeScreenState::wireViews()
 {
-    connect(m_layout, &ScreenLayout::shotDisplayed, m_shotCard, &ShotInfoCard::showShot);
+    // The card shows the layout's last shot, and none once a reset cleared it.
+    connect(m_layout, &ScreenLayout::lastShotChanged, m_shotCard, [this] { m_shotCard->showShot(m_layout->lastShot()); });
     const auto progress = [this] {
         m_shotCard->setProgress(m_config.totalShots, m_match->book()->shotsRemaining(),
                                 m_match->clock()->currentPhase() == MatchPhase::match);
@@ -236,6 +237,8 @@ void HomeScreenState::wireViews()
         if (const std::optional<Shot> &shot = m_layout->lastShot())
             m_views->setFullscreenShot(*shot, m_match->book()->currentSeriesIndex(),
                                        m_match->book()->showDecimalScores());
+        else
+            m_views->clearFullscreenShot();
     };
     connect(m_layout, &ScreenLayout::lastShotChanged, m_views, fullscreenShot);
     connect(m_match->book(), &SeriesBook::currentSeriesIndexChanged, m_views, fullscreenShot);

@@ -107,3 +107,11 @@ void ScreenLayout::updateShotDisplay(const Shot &shot)
     emit lastShotChanged();
     emit shotDisplayed(shot);
 }
+
+void ScreenLayout::clearShotDisplay()
+{
+    if (!m_lastShot)
+        return;
+    m_lastShot.reset();
+    emit lastShotChanged();
+}

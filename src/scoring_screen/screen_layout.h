@@ -74,6 +74,7 @@ public:
 
     // MatchDisplay: remembers the filed shot as the last shot and passes the calls on.
     void updateShotDisplay(const Shot &shot) override;
+    void clearShotDisplay() override;
     void applyAutoZoom() override { emit autoZoomRequested(); }
     void showFirstTargetPage() override { emit firstTargetPageRequested(); }
     void moveTargetDisplayToCurrentSeries() override { emit currentSeriesPageRequested(); }

@@ -301,8 +301,16 @@ QString ScreenViews::fullscreenShotScoreText(const Shot &shot, bool useDecimal)
 
 void ScreenViews::setFullscreenShot(const Shot &shot, int seriesIndex, bool useDecimal)
 {
-    const QString head = fullscreenShotHeadText(shot, seriesIndex);
-    const QString score = fullscreenShotScoreText(shot, useDecimal);
+    setFullscreenShotTexts(fullscreenShotHeadText(shot, seriesIndex), fullscreenShotScoreText(shot, useDecimal));
+}
+
+void ScreenViews::clearFullscreenShot()
+{
+    setFullscreenShotTexts(QString(), QString());
+}
+
+void ScreenViews::setFullscreenShotTexts(const QString &head, const QString &score)
+{
     if (head == m_shotHead && score == m_shotScore)
         return;
     m_shotHead = head;

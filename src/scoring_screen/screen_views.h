@@ -128,6 +128,8 @@ public:
     static QString fullscreenShotHeadText(const Shot &shot, int seriesIndex);
     static QString fullscreenShotScoreText(const Shot &shot, bool useDecimal);
     void setFullscreenShot(const Shot &shot, int seriesIndex, bool useDecimal);
+    // No last shot (after a reset): the panel has nothing to show.
+    void clearFullscreenShot();
 
 signals:
     void viewChanged();
@@ -144,6 +146,7 @@ signals:
     void fullscreenEntered();
 
 private:
+    void setFullscreenShotTexts(const QString &head, const QString &score);
     void setView(bool barsHidden, bool fullscreen);
     void enterFullscreen();
     void exitFullscreen();

@@ -1,5 +1,6 @@
 #include "scoring_screen/shot_info_card.h"
 
+#include "core/text_format.h"
 #include "data/settings_service.h"
 #include "scoring_screen/log_category.h"
 #include "target/clock_position_analyzer.h"
@@ -140,9 +141,8 @@ QString ShotInfoCard::positionText() const
 {
     if (!m_shot)
         return {};
-    // Whole millimetres, rounded half away from zero, never "-0".
-    const auto whole = [](double value) { return QString::number(static_cast<long long>(std::llround(value))); };
-    return QStringLiteral("x=") + whole(m_shot->x) + QStringLiteral(", y=") + whole(m_shot->y);
+    // Whole millimetres, rounded half away from zero.
+    return QStringLiteral("x=") + fixedText(m_shot->x, 0) + QStringLiteral(", y=") + fixedText(m_shot->y, 0);
 }
 
 int ShotInfoCard::clockHour() const
@@ -166,7 +166,7 @@ QString ShotInfoCard::counterText() const
     return m_matchPhase ? readyChipText() : QString();
 }
 
-void ShotInfoCard::showShot(const Shot &shot)
+void ShotInfoCard::showShot(const std::optional<Shot> &shot)
 {
     m_shot = shot;
     emit shotChanged();

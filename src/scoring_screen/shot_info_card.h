@@ -73,8 +73,8 @@ public:
     // "Shot n/N" in the match phase, else empty.
     QString counterText() const;
 
-    // The last shot put on screen.
-    void showShot(const Shot &shot);
+    // The last shot put on screen; none after a reset (the card shows its ready chip again).
+    void showShot(const std::optional<Shot> &shot);
     // The match's shots, the ones still to fire and whether the match phase runs.
     void setProgress(int totalShots, int shotsRemaining, bool matchPhase);
 

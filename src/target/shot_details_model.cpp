@@ -1,5 +1,6 @@
 #include "target/shot_details_model.h"
 
+#include "core/text_format.h"
 #include "data/series_total_text.h"
 #include "rules/decimal_total.h"
 
@@ -213,13 +214,13 @@ QVariant ShotDetailsModel::data(const QModelIndex &index, int role) const
     case NumberRole:
         return QStringLiteral("#%1").arg(i + 1);
     case DecimalTextRole:
-        return QString::number(shot.decimalScore, 'f', 1);
+        return fixedText(shot.decimalScore, 1);
     case DecimalBoldRole:
         return shot.decimalScore >= 10.2 - 1e-9;
     case IntegerTextRole:
         return QString::number(shot.score);
     case SpreadTextRole:
-        return i == 0 ? QStringLiteral("-") : QString::number(m_spreads.value(i), 'f', 1) + QStringLiteral("mm");
+        return i == 0 ? QStringLiteral("-") : fixedText(m_spreads.value(i), 1) + QStringLiteral("mm");
     case DirectionRole:
         return std::atan2(shot.y, shot.x) * 180.0 / M_PI;
     case FocusTextRole:
@@ -271,13 +272,13 @@ void ShotDetailsModel::updateStatistics()
     const int integer = m_sums.score;
     const double focusSum = m_sums.focus;
     const int focusCount = m_sums.focused;
-    const QString spread = QString::number(n ? m_spreads.value(n - 1) : 0.0, 'f', 2);
-    const QString radius = QString::number(meanRadius, 'f', 2);
+    const QString spread = fixedText(n ? m_spreads.value(n - 1) : 0.0, 2);
+    const QString radius = fixedText(meanRadius, 2);
     QString xy = QStringLiteral("x=-, y=-");
     QString time = QStringLiteral("-");
     if (n) {
         const Shot &last = m_shots.constLast();
-        xy = QStringLiteral("x=%1, y=%2").arg(QString::number(last.x, 'f', 0), QString::number(last.y, 'f', 0));
+        xy = QStringLiteral("x=%1, y=%2").arg(fixedText(last.x, 0), fixedText(last.y, 0));
         time = last.timestamp.toLocalTime().toString(QStringLiteral("HH:mm"));
     }
 
@@ -291,14 +292,14 @@ void ShotDetailsModel::updateStatistics()
             lines.append(line(QStringLiteral("Time"), time));
         }
     } else {
-        lines.append(line(QStringLiteral("Last Shot"), n ? QString::number(m_shots.constLast().decimalScore, 'f', 1)
+        lines.append(line(QStringLiteral("Last Shot"), n ? fixedText(m_shots.constLast().decimalScore, 1)
                                                          : QStringLiteral("-")));
         lines.append(line(QStringLiteral("X,Y"), xy));
         lines.append(line(QStringLiteral("Total"),
                           SeriesTotalText::decimalAndInteger(decimal, integer)));
         if (!m_phone) {
-            lines.append(line(QStringLiteral("Windage"), QString::number(meanX, 'f', 2)));
-            lines.append(line(QStringLiteral("Elevation"), QString::number(meanY, 'f', 2)));
+            lines.append(line(QStringLiteral("Windage"), fixedText(meanX, 2)));
+            lines.append(line(QStringLiteral("Elevation"), fixedText(meanY, 2)));
         }
         lines.append(line(QStringLiteral("Max Spread"), spread));
         if (!m_phone)

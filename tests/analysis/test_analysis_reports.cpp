@@ -201,7 +201,8 @@ TEST(AnalysisReport, FocusPagesNeedACorrelationAndMissingFiguresTakeTheirDefault
 
 TEST(AnalysisReport, TheReportTablesPrintTheirFiguresAsStored)
 {
-    // Ring distribution with a total of 0; a clock with every shot at 3 o'clock.
+    // Ring distribution with a total of 0; a clock with every shot at 3 o'clock; the fatigue positions,
+    // stored from 0, as the reader counts series, from 1.
     RingDistribution rings;
     ClockPositionData clock;
     clock.counts[3] = 4;
@@ -221,11 +222,39 @@ TEST(AnalysisReport, TheReportTablesPrintTheirFiguresAsStored)
     EXPECT_EQ(ReportTables::notableSeriesSection({std::nullopt, std::nullopt}, true), nullptr);
     const QString text = pageTexts(document.toBytes()).join('\n');
     for (const QString &expected : {QStringLiteral("X (Inner 10) 0 0.0%"), QStringLiteral("3 o'clock (Right) 4 100.0%"),
-                                    QStringLiteral("Drop -2.1%"), QStringLiteral("Best Series # 0"),
+                                    QStringLiteral("Drop -2.1%"), QStringLiteral("Best Series # 1"), QStringLiteral("Lowest Series # 6"),
                                     QStringLiteral("95 2 100.0%"), QStringLiteral("Series Score Distribution (2 series)")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\nin\n" << text.toStdString();
     }
     EXPECT_FALSE(text.contains(QStringLiteral("12 o'clock")));
+}
+
+// The fatigue rows and the notable series name one series alike, counted from 1 as the shooter
+// counts them: in a single match the best and the lowest position are its best and lowest series.
+TEST(AnalysisReport, TheFatigueRowsAndTheNotableSeriesCountTheSameSeriesAlike)
+{
+    struct Case
+    {
+        QList<double> series;
+        const char *best;   // the score and number of the best series
+        const char *lowest; // and of the lowest
+    } cases[] = {
+        {{90, 96, 80, 85, 70, 63}, "96 Series 2", "63 Series 6"},
+        {{88, 91, 97}, "97 Series 3", "88 Series 1"},
+        {{99}, "99 Series 1", "99 Series 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.best);
+        const QString all =
+            pageTexts(AnalysisPdfService::buildFullReport(fullInputs({point(SessionCategory::completed, 0, 0, c.series)}), kNow).bytes)
+                .join(QLatin1Char('\n'));
+        const QString best = QString::fromLatin1(c.best), lowest = QString::fromLatin1(c.lowest);
+        for (const QString &text : {QStringLiteral("Best Series # ") + best.section(QLatin1Char(' '), 2),
+                                    QStringLiteral("Lowest Series # ") + lowest.section(QLatin1Char(' '), 2),
+                                    QStringLiteral("Best ") + best + QStringLiteral(" ("),
+                                    QStringLiteral("Lowest ") + lowest + QStringLiteral(" (")})
+            EXPECT_TRUE(all.contains(text)) << text.toStdString() << "\nin\n" << all.toStdString();
+    }
 }
 
 TEST(AnalysisReport, TheComparisonPageListsTheSessionsInTheirOrderWithTheHeaderRangeOldestFirst)

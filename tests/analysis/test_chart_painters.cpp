@@ -8,6 +8,7 @@
 #include "analysis/trend_painters.h"
 
 #include "painter_probe.h"
+#include "text_recorder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -276,6 +277,23 @@ TEST(DistributionPainterTest, FatigueBarsAndRingRows)
     const QImage textOnly = render(RingDistributionPainter({}, 0, 5, 10), 440, 220);
     EXPECT_EQ(at(textOnly, 30 + 50, 10).alpha(), 0);
     EXPECT_GT(paintedPixels(textOnly), 0);
+}
+
+// The bars are labelled by series as the report's tables and notable series count them: the
+// first series is S1.
+TEST(DistributionPainterTest, FatigueBarsCountTheSeriesFromOne)
+{
+    TextRecorder recorder(QSize(456, 240));
+    {
+        QPainter p(&recorder);
+        FatigueChartPainter({{0, 8}, {1, 9}, {2, 10}}, 2, 0, 10).paint(p, QSizeF(456, 240));
+    }
+    QStringList labels;
+    for (const QString &text : recorder.strings()) {
+        if (text.startsWith(QLatin1Char('S')))
+            labels << text;
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")}));
 }
 
 TEST(DistributionPainterTest, RadarAndScatterGeometry)

@@ -832,6 +832,59 @@ TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
     EXPECT_EQ(review.totalPages(), 4);
 }
 
+// A practice reset by the keyboard after its shots starts again from nothing on the screen too: the
+// shot card shows its ready chip "Shot 0/999" without the last shot above it, and the shot details
+// no place. A shot just left of the centre reads as the centre there, not "-0".
+TEST_F(ScoringRoadsTest, AResetPracticeShowsNoLastShotOnTheCardOrInTheShotDetails)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("practice-reset");
+    const Player shooter = storeShooter(QStringLiteral("rs"), QStringLiteral("Rita Sand"), EventType::rifleProne50m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, shooter.name, MatchMode::practice);
+    ASSERT_NE(state, nullptr);
+    MatchFlow *flow = state->matchFlow();
+    ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->targetName() == QStringLiteral("Lane 7"); }));
+    ASSERT_NO_FATAL_FAILURE(skipToMatch(*flow));
+    const auto place = [&] {
+        QQuickItem *value = findShown(window, QStringLiteral("statValueX,Y"));
+        return value ? value->property("text").toString() : QString();
+    };
+    ShotInfoCard &card = *state->shotCard();
+    target.sendShot(2.6, -1.2);
+    ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 1; }));
+    target.sendShot(-0.03, 0.02);
+    ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !place().isEmpty(); })) << "the shot details' place line";
+    EXPECT_EQ(place(), QStringLiteral("x=0, y=0"));
+    EXPECT_EQ(card.positionText(), QStringLiteral("x=0, y=0"));
+    EXPECT_EQ(card.counterText(), QStringLiteral("Shot 2/999"));
+    picture(QStringLiteral("before"));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("resetButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("resetDialog")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("resetCancelButton")); }));
+    press(window, Qt::Key_Tab);
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("resetConfirmButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 0 && !dialogOpen(window, QStringLiteral("resetDialog")); }));
+    EXPECT_FALSE(card.hasShot());
+    EXPECT_TRUE(card.scoreText().isEmpty());
+    EXPECT_TRUE(card.positionText().isEmpty());
+    EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 0/999"));
+    EXPECT_FALSE(state->layout()->hasLastShot());
+    EXPECT_EQ(place(), QStringLiteral("x=-, y=-"));
+    picture(QStringLiteral("after"));
+
+    // The next shot is the card's again.
+    target.sendShot(1.0, 1.0);
+    ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 1; }));
+    EXPECT_TRUE(card.hasShot());
+    EXPECT_EQ(card.counterText(), QStringLiteral("Shot 1/999"));
+}
+
 // After a 40-shot match the bars are hidden; by the keyboard alone: the certificate, then Tab
 // reaches the toolbar (the bars unfold for it, each control marked), Review opens its options on
 // "Current Session", the arrows and Tab go between the two entries, and Return opens the review of

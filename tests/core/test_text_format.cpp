@@ -79,9 +79,13 @@ TEST(FixedText, RoundsTiesAwayFromZeroOnTheExactBinaryValue)
         {1.005, 2, "1.00"}, // 1.005 is 1.00499999999999989... in binary
         {0.35, 1, "0.3"},   // 0.34999999999999997...
         {99.95, 1, "100.0"}, {585.0, 1, "585.0"}, {9.99, 1, "10.0"}, {0.0, 2, "0.00"}, {1234.5678, 3, "1234.568"},
+        // A value that rounds to zero is written without a sign, whatever its own sign.
+        {-0.03, 0, "0"}, {-0.0, 1, "0.0"}, {-0.004, 2, "0.00"}, {-0.49, 0, "0"},
+        {-0.5, 0, "-1"}, {-0.05, 1, "-0.1"}, {-0.001, 3, "-0.001"}, {-1e-300, 20, "0.00000000000000000000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fixedText(c.value, c.digits), QString::fromLatin1(c.expected)) << c.value << " " << c.digits;
+    EXPECT_EQ(spokenPoints(-0.04), QStringLiteral("0"));
 }
 
 TEST(SanitizeFileNameComponent, ReplacesForbiddenCharactersAndLeadingDots)

@@ -20,6 +20,7 @@ struct Outcome
     static constexpr OperatorCodeState::OnMiss close = OperatorCodeState::OnMiss::close;
     static constexpr OperatorCodeState::OnMiss retry = OperatorCodeState::OnMiss::retry;
 };
+using Field = OperatorCodeState::Field;
 
 struct CodeCase
 {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 class OperatorCodeWait : public TempHomeTest
 {};
 
-// What each entry comes to, and the line the dialog shows under its fields: the dialog only
+// What each entry comes to, and the line the dialog shows under the field it is about: the dialog only
 // closes, empties a field or moves on to the code by the outcome.
 TEST_F(OperatorCodeWait, EachEntryEndsInTheOutcomeTheDialogReactsTo)
 {
@@ -100,24 +101,28 @@ TEST_F(OperatorCodeWait, EachEntryEndsInTheOutcomeTheDialogReactsTo)
         const char *repeated; // set: a new code typed twice
         OperatorCodeState::SubmitOutcome outcome;
         QString errorText;
+        Field errorField = Field::None; // the entry the line stands under
     };
     const QString form = QStringLiteral("The code is a capital letter, three small letters and five digits.");
     const Case cases[] = {
         {"the code", Before::codeSet, Outcome::close, "Abcd12345", nullptr, Outcome::Granted, {}},
         {"a miss that closes the dialog", Before::codeSet, Outcome::close, "Abcd12346", nullptr, Outcome::Refused, {}},
         {"a miss told under the field", Before::codeSet, Outcome::retry, "Abcd12346", nullptr, Outcome::Wrong,
-         QStringLiteral("Wrong password")},
+         QStringLiteral("Wrong password"), Field::Entry},
         {"the code within the wait after a miss", Before::aMiss, Outcome::retry, "Abcd12345", nullptr, Outcome::Waiting,
-         QStringLiteral("Wait 2 s before trying again")},
+         QStringLiteral("Wait 2 s before trying again"), Field::Entry},
         {"the code over a damaged stored value", Before::damaged, Outcome::retry, "Abcd12345", nullptr, Outcome::Damaged,
-         AccessCodeGuard::damagedText()},
+         AccessCodeGuard::damagedText(), Field::Entry},
         {"an entry before a code is set", Before::noCode, Outcome::retry, "Abcd12345", nullptr, Outcome::NeedsSetup, {}},
         {"the first code typed twice", Before::noCode, Outcome::close, "Abcd12345", "Abcd12345", Outcome::CodeSet, {}},
         {"two entries that differ", Before::noCode, Outcome::close, "Abcd12345", "Abcd12346", Outcome::CodeNotSet,
-         QStringLiteral("The two entries differ")},
-        {"a new code not of the form", Before::noCode, Outcome::close, "abcd12345", "abcd12345", Outcome::CodeNotSet, form},
+         QStringLiteral("The two entries differ"), Field::RepeatCode},
+        {"a new code not of the form, repeated otherwise", Before::noCode, Outcome::close, "abcd12345", "Abcd12345",
+         Outcome::CodeNotSet, form, Field::NewCode},
+        {"a new code not of the form", Before::noCode, Outcome::close, "abcd12345", "abcd12345", Outcome::CodeNotSet, form,
+         Field::NewCode},
         {"a new code over a set one", Before::codeSet, Outcome::close, "Zyxw98765", "Zyxw98765", Outcome::CodeNotSet,
-         QStringLiteral("A code is already set")},
+         QStringLiteral("A code is already set"), Field::NewCode},
     };
     const OperatorCode &code = OperatorCode::devTool();
     for (const Case &c : cases) {
@@ -139,6 +144,7 @@ TEST_F(OperatorCodeWait, EachEntryEndsInTheOutcomeTheDialogReactsTo)
         const QString entered = QString::fromLatin1(c.entered);
         EXPECT_EQ(c.repeated ? state.setCode(entered, QString::fromLatin1(c.repeated)) : state.submit(entered), c.outcome);
         EXPECT_EQ(state.errorText(), c.errorText);
+        EXPECT_EQ(state.errorField(), c.errorField);
         EXPECT_EQ(state.needsSetup(), c.before == Before::noCode && c.outcome != Outcome::CodeSet);
     }
 }

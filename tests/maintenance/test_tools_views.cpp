@@ -462,6 +462,65 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
     }
 }
 
+// A first code typed twice that is refused names the entry at fault: its message stands under
+// that field, the keyboard goes back to it, and the other entry carries no message.
+TEST_F(ToolsViewsTest, AFirstCodeRefusedSaysSoUnderTheEntryAtFault)
+{
+    struct Case
+    {
+        const char *code;
+        const char *repeated;
+        const char *field; // the entry at fault
+        const char *next;  // the item laid out after it
+        const char *error; // its message
+        const char *other; // the other entry's message, not shown
+        QString text;
+    };
+    const QString form = QStringLiteral("The code is two capital letters and three digits.");
+    const Case cases[] = {
+        {"ab123", "AB123", "newCodeField", "repeatCodeField", "newCodeError", "repeatCodeError", form},
+        {"AB12", "AB12", "newCodeField", "repeatCodeField", "newCodeError", "repeatCodeError", form},
+        {"AB123", "AB124", "repeatCodeField", "codeAccept", "repeatCodeError", "newCodeError",
+         QStringLiteral("The two entries differ")},
+    };
+    for (const QSize size : kSizes) {
+        makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(sizeName(size).toStdString() + " " + c.code + " then " + c.repeated);
+            longPress("systemTool");
+            clock.clock().advance(CommandConsoleState::kAccessDelayMs);
+            ASSERT_TRUE(opens("consoleCodeDialog"));
+            ASSERT_TRUE(quick_view::activated(smoke->window()));
+            ASSERT_TRUE(waitUntil([&] { return item("newCodeField")->hasActiveFocus(); }));
+            quick_view::type(smoke->window(), QString::fromLatin1(c.code));
+            key(Qt::Key_Return);
+            quick_view::type(smoke->window(), QString::fromLatin1(c.repeated));
+            key(Qt::Key_Return);
+            ASSERT_TRUE(atRest());
+            EXPECT_TRUE(isOpen("consoleCodeDialog"));
+            QQuickItem *error = item(c.error);
+            ASSERT_NE(error, nullptr) << c.error;
+            EXPECT_TRUE(error->isVisible());
+            EXPECT_EQ(error->property("text").toString(), c.text);
+            QQuickItem *other = item(c.other);
+            EXPECT_TRUE(!other || !other->isVisible()) << c.other << " is shown too";
+            // Under its field and above what follows it.
+            QQuickItem *field = item(c.field);
+            QQuickItem *next = item(c.next);
+            const QRectF errorBox = error->mapRectToScene(QRectF(0, 0, error->width(), error->height()));
+            const QRectF fieldBox = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+            const QRectF nextBox = next->mapRectToScene(QRectF(0, 0, next->width(), next->height()));
+            EXPECT_GE(errorBox.top(), fieldBox.bottom() - 0.5);
+            EXPECT_LE(errorBox.bottom(), nextBox.top() + 0.5);
+            EXPECT_TRUE(field->hasActiveFocus()) << "the focus is on " << c.field;
+            screenshot(shot(size, c.field) + QLatin1Char('-') + QString::fromLatin1(c.code));
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("consoleCodeDialog"));
+        }
+        expectNoProblems();
+    }
+}
+
 // The console lets its state go as it closes, after its admin panel closed: the window resized
 // afterwards (which resizes the closed panel) lays out no admin row already destroyed, and the
 // panel opens whole again from the next console.

@@ -423,6 +423,32 @@ TEST(ShotDetails, RowsAndStatistics)
     EXPECT_EQ(labels, (QStringList{"Last Shot", "X,Y", "Total", "Max Spread"}));
 }
 
+// A shot just left of or below the centre reads as the centre, not "-0"; the means likewise.
+TEST(ShotDetails, PlacesThatRoundToZeroHaveNoSign)
+{
+    struct Case
+    {
+        double x, y;
+        const char *xy, *windage, *elevation;
+    } cases[] = {
+        {-0.03, -0.49, "x=0, y=0", "-0.03", "-0.49"},
+        {-0.004, 0.002, "x=0, y=0", "0.00", "0.00"},
+        {-0.5, -12.7, "x=-1, y=-13", "-0.50", "-12.70"},
+        {0.3, -0.0, "x=0, y=0", "0.30", "0.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.xy);
+        ShotDetailsModel details;
+        details.setShots({sheetShot(9.8, c.x, c.y)});
+        QMap<QString, QString> lines;
+        for (const auto &[label, value] : details.statistics())
+            lines.insert(label, value);
+        EXPECT_EQ(lines.value("X,Y"), QString::fromLatin1(c.xy));
+        EXPECT_EQ(lines.value("Windage"), QString::fromLatin1(c.windage));
+        EXPECT_EQ(lines.value("Elevation"), QString::fromLatin1(c.elevation));
+    }
+}
+
 // The spread of each shot (the widest pair of those up to it) as every pair gives it, to the bit:
 // seeded random groups, a grid with many shots on one place and on the outline's edges, shots on
 // one line, and a shot whose place is not a number; a group that changes from a shot on.

@@ -12,7 +12,7 @@ class SettingsService;
 // One of the operator's access dialogs over its code: until a code is set the dialog asks for a
 // new one typed twice; then it compares what is typed, exactly, with the stored digest, and makes
 // the next try wait after a miss. Each entry ends in an outcome the dialog only reacts to; the
-// line the dialog shows under its fields is `errorText`.
+// line the dialog shows is `errorText`, under the entry `errorField` names.
 class OperatorCodeState : public QObject
 {
     Q_OBJECT
@@ -21,6 +21,7 @@ class OperatorCodeState : public QObject
     Q_PROPERTY(bool needsSetup READ needsSetup NOTIFY needsSetupChanged)
     Q_PROPERTY(QString formText READ formText CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(Field errorField READ errorField NOTIFY errorTextChanged)
 
 public:
     // What a miss does to the dialog: it closes and its opener says so, or it stays open with
@@ -39,12 +40,17 @@ public:
     };
     Q_ENUM(SubmitOutcome)
 
+    // The entry an error is about: the code asked for, or the new code or its repetition.
+    enum class Field { None, Entry, NewCode, RepeatCode };
+    Q_ENUM(Field)
+
     OperatorCodeState(SettingsService &settings, Clock &clock, const OperatorCode &code, OnMiss onMiss,
                       AttemptRecords *records = nullptr, QObject *parent = nullptr);
 
     bool needsSetup() const { return !m_guard.isSet(); }
     QString formText() const;
     QString errorText() const { return m_errorText; }
+    Field errorField() const { return m_errorField; }
 
     // Compares an entry with the code.
     Q_INVOKABLE SubmitOutcome submit(const QString &entered);
@@ -58,9 +64,10 @@ signals:
     void errorTextChanged();
 
 private:
-    void setErrorText(const QString &text);
+    void setErrorText(const QString &text, Field field);
 
     AccessCodeGuard m_guard;
     OnMiss m_onMiss;
     QString m_errorText;
+    Field m_errorField = Field::None;
 };

@@ -20,6 +20,20 @@ Dialog {
     signal granted()
     signal refused()
 
+    // The state's message, under the entry it is about.
+    component FieldError: Label {
+        id: fieldError
+        property OperatorCodeState code: null
+        property int field: OperatorCodeState.None
+        Layout.fillWidth: true
+        visible: text.length > 0
+        textFormat: Text.PlainText
+        text: fieldError.code && fieldError.code.errorField === fieldError.field ? fieldError.code.errorText : ""
+        color: Colors.danger
+        wrapMode: Text.Wrap
+        font.pixelSize: Responsive.smallTextSize
+    }
+
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400,
@@ -50,6 +64,13 @@ Dialog {
             repeatField.text = ""
             field.forceActiveFocus(Qt.TabFocusReason)
             break
+        case OperatorCodeState.CodeNotSet: {
+            // Back to the entry the message is about, its text selected to be typed again.
+            const wrong = dialog.code.errorField === OperatorCodeState.RepeatCode ? repeatField : newField
+            wrong.forceActiveFocus(Qt.TabFocusReason)
+            wrong.selectAll()
+            break
+        }
         }
     }
 
@@ -93,6 +114,11 @@ Dialog {
             passwordCharacter: "•"
             onAccepted: repeatField.forceActiveFocus(Qt.TabFocusReason)
         }
+        FieldError {
+            objectName: "newCodeError"
+            code: dialog.code
+            field: OperatorCodeState.NewCode
+        }
         LegibleTextField {
             id: repeatField
             objectName: "repeatCodeField"
@@ -102,6 +128,11 @@ Dialog {
             echoMode: TextInput.Password
             passwordCharacter: "•"
             onAccepted: dialog.submit()
+        }
+        FieldError {
+            objectName: "repeatCodeError"
+            code: dialog.code
+            field: OperatorCodeState.RepeatCode
         }
         LegibleTextField {
             id: field
@@ -113,15 +144,10 @@ Dialog {
             passwordCharacter: "•"
             onAccepted: dialog.submit()
         }
-        Label {
+        FieldError {
             objectName: "codeError"
-            Layout.fillWidth: true
-            visible: text.length > 0
-            textFormat: Text.PlainText
-            text: dialog.code ? dialog.code.errorText : ""
-            color: Colors.danger
-            wrapMode: Text.Wrap
-            font.pixelSize: Responsive.smallTextSize
+            code: dialog.code
+            field: OperatorCodeState.Entry
         }
     }
 
