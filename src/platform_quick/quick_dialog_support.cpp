@@ -31,11 +31,11 @@ QWindow *dialogParentWindow()
     return nullptr;
 }
 
-QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
+namespace {
+
+QObject *createFromComponent(QQmlEngine &engine, QQmlComponent &component)
 {
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl());
-    // A snippet that does not compile is reported as the engine reports the errors of a view, to
+    // A component that does not compile is reported as the engine reports the errors of a view, to
     // whoever watches the engine; create() on it would only print "Component is not ready".
     if (component.isError()) {
         emit engine.warnings(component.errors());
@@ -48,6 +48,21 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
     }
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
+}
+
+} // namespace
+
+QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    return createFromComponent(engine, component);
+}
+
+QObject *createQmlObject(QQmlEngine &engine, const QUrl &view)
+{
+    QQmlComponent component(&engine, view, QQmlComponent::PreferSynchronous);
+    return createFromComponent(engine, component);
 }
 
 QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open, std::function<void()> opened)

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 
@@ -22,6 +23,7 @@ public slots:
     void accept() { emit finished(1); }
     void reject() { emit finished(0); }
     void choose(int value) { emit finished(value); }
+    void finish(bool chosen) { emit finished(chosen ? 1 : 0); }
 
 signals:
     void finished(int result);
@@ -42,6 +44,8 @@ QWindow *dialogParentWindow();
 // errors to the engine's warnings (as a view's would be) and raises std::runtime_error with them.
 // The caller owns the object.
 QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);
+// The same for the view at `view` (a "qrc:/..." file of a QML module).
+QObject *createQmlObject(QQmlEngine &engine, const QUrl &view);
 
 // Opens `dialog` (a Qt Quick dialog), keeps it in `open` while it shows, and completes when it
 // closes: true when accepted. `opened`, when given, runs once the dialog has been opened.
