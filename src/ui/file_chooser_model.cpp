@@ -290,8 +290,14 @@ bool FileChooserModel::pressKey(int key, int modifiers)
     switch (key) {
     case Qt::Key_Up: moveTo(m_current < 0 ? 0 : current - 1, held); return true;
     case Qt::Key_Down: moveTo(m_current < 0 ? 0 : current + 1, held); return true;
-    case Qt::Key_PageUp: moveTo(current - m_pageRows, held); return true;
-    case Qt::Key_PageDown: moveTo(current + m_pageRows, held); return true;
+    case Qt::Key_PageUp:
+        moveTo(current - m_pageRows, held);
+        emit paged(false);
+        return true;
+    case Qt::Key_PageDown:
+        moveTo(current + m_pageRows, held);
+        emit paged(true);
+        return true;
     case Qt::Key_Home: moveTo(0, held); return true;
     case Qt::Key_End: moveTo(count() - 1, held); return true;
     case Qt::Key_Space:

@@ -33,7 +33,7 @@ class FileChooserModel : public QAbstractListModel
     Q_PROPERTY(QString filterText READ filterText NOTIFY filterIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
-    // How many rows Page Up and Page Down move (the view's height in rows).
+    // How many rows Page Up and Page Down move (the view's height in rows, less one).
     Q_PROPERTY(int pageRows READ pageRows WRITE setPageRows NOTIFY pageRowsChanged)
     Q_PROPERTY(int selectedFileCount READ selectedFileCount NOTIFY selectionChanged)
     Q_PROPERTY(QStringList chosenPaths READ chosenPaths NOTIFY chosenPathsChanged)
@@ -107,6 +107,9 @@ signals:
     void problemChanged();
     // The user chose what `chosenPaths` holds (Return, a double click, a typed file).
     void accepted();
+    // Page Down (`forward`) or Page Up moved the current row a page: the view turns a page with it,
+    // the row it came to at its top (or its bottom, going back), one row of the last page kept.
+    void paged(bool forward);
 
 private:
     bool multiple() const { return m_mode == Mode::OpenFiles; }

@@ -108,6 +108,8 @@ TEST_F(FileChooserModelTest, ClicksAndKeysSelectAsAFileListDoes)
         {"Ctrl+arrows move without selecting, Space toggles", Mode::OpenFiles,
          {{2}, {-1, ctrl, Qt::Key_Down}, {-1, ctrl, Qt::Key_Down}, {-1, {}, Qt::Key_Space}}, {"A.json", "c.json"}},
         {"Space takes a selected row away", Mode::OpenFiles, {{2}, {3, ctrl}, {-1, {}, Qt::Key_Space}}, {"A.json"}},
+        {"Page Down selects a page further, at most the last row", Mode::OpenFiles, {{0}, {-1, {}, Qt::Key_PageDown}}, {"notes.txt"}},
+        {"Shift+Page Up extends to the first row", Mode::OpenFiles, {{3}, {-1, shift, Qt::Key_PageUp}}, {"A.json", "b.txplayer"}},
         {"Shift+End from the anchor", Mode::OpenFiles, {{3}, {-1, shift, Qt::Key_End}}, {"b.txplayer", "c.json", "notes.txt"}},
         {"a selected folder is no file chosen", Mode::OpenFiles, {{1}}, {}},
         {"one file: Ctrl+click replaces", Mode::OpenFile, {{2}, {4, ctrl}}, {"c.json"}},

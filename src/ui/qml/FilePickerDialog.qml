@@ -45,7 +45,10 @@ LightDialog {
 
     FileChooserModel {
         id: listing
+        // A page of the rows the view shows whole, the current one's height taken for them all.
+        pageRows: Math.max(1, Math.floor(list.height / (list.currentItem ? list.currentItem.height : Responsive.buttonHeight)) - 1)
         onAccepted: dialog.answer(true)
+        onPaged: forward => list.positionViewAtIndex(list.currentIndex, forward ? ListView.Beginning : ListView.End)
         onFolderChanged: pathField.text = listing.folder
     }
 
@@ -108,7 +111,6 @@ LightDialog {
             Accessible.name: "Files"
             Accessible.role: Accessible.List
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            onHeightChanged: listing.pageRows = Math.max(1, Math.floor(list.height / Responsive.buttonHeight) - 1)
             onCurrentIndexChanged: list.positionViewAtIndex(list.currentIndex, ListView.Contain)
             Keys.onPressed: event => event.accepted = listing.pressKey(event.key, event.modifiers)
 
