@@ -123,10 +123,10 @@ bool dialogItemUsable(const QQuickItem *item)
     return item && item->isVisible() && item->isEnabled();
 }
 
-// The list of files (a file dialog's) or of folders (a folder dialog's).
+// The file dialog's list of files.
 bool isDialogList(const QQuickItem *item)
 {
-    return item->objectName() == QLatin1String("fileDialogListView") || item->objectName() == QLatin1String("folderDialogListView");
+    return item->objectName() == QLatin1String("fileDialogListView");
 }
 
 // Sets a layout property (`Layout.row`, ...) of `item`, when it stands in a layout.
@@ -290,8 +290,7 @@ private:
         std::stable_sort(buttons.begin(), buttons.end(), [](const QQuickItem *a, const QQuickItem *b) {
             const auto accepting = [](const QQuickItem *button) {
                 const QString text = button->property("text").toString();
-                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK")
-                       || text == QLatin1String("Select Folder");
+                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK");
             };
             if (accepting(a) != accepting(b))
                 return accepting(a);
@@ -371,7 +370,7 @@ private:
     // The size stands at the left of a file's second line and its date at the right of a row as
     // wide as the filter box below the list: where the dialog is narrow (a phone's window) that
     // box is narrow and the two print over each other. The row takes the file's own width, on
-    // each file the list makes (a folder dialog's folders have no size: their date stands alone).
+    // each file the list makes (a folder has no size: its date stands alone).
     void wholeDetails()
     {
         for (QQuickItem *list : shown(isDialogList)) {

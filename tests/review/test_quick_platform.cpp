@@ -1,6 +1,6 @@
 // The Qt Quick platform layers under Xvfb: the save dialog, the file dialogs and the share choice
-// open, and their answers come back; the page capture moves a real view and renders it, also when the review's
-// share is handed the view by QML.
+// open, and their answers come back; the page capture moves a real view and renders it, also when
+// the review's share is handed the view by QML.
 
 #include "core/clock.h"
 #include "fake_save_location_chooser.h"
