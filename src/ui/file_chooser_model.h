@@ -38,6 +38,8 @@ class FileChooserModel : public QAbstractListModel
     Q_PROPERTY(int selectedFileCount READ selectedFileCount NOTIFY selectionChanged)
     Q_PROPERTY(QStringList chosenPaths READ chosenPaths NOTIFY chosenPathsChanged)
     Q_PROPERTY(bool canAccept READ canAccept NOTIFY chosenPathsChanged)
+    // The accepting button's text: "Open", or "Select Folder".
+    Q_PROPERTY(QString acceptText READ acceptText NOTIFY modeChanged)
     // What is chosen, in words ("3 files selected"); while nothing is, the files shown.
     Q_PROPERTY(QString statusText READ statusText NOTIFY selectionChanged)
     Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY folderChanged)
@@ -73,6 +75,7 @@ public:
     int selectedFileCount() const;
     QStringList chosenPaths() const;
     bool canAccept() const { return !chosenPaths().isEmpty(); }
+    QString acceptText() const { return m_mode == Mode::ChooseFolder ? QStringLiteral("Select Folder") : QStringLiteral("Open"); }
     QString statusText() const;
     bool canGoUp() const;
     QString problem() const { return m_problem; }

@@ -7,8 +7,9 @@ import Tarvex.Ui
 // open one, or choose a folder (`mode`). The listing and the selection are FileChooserModel's;
 // this view lays them out and hands it the keys and the presses. The keyboard opens on the list
 // (its current row ringed); Tab goes on in the order they stand: the file types (when there are
-// several), Cancel, the accepting button, the up button, the path field. Escape or Cancel closes it, and the focus goes back, marked, to the control that
-// opened it. It ends with `finished(true)` when the user chose `chosenPaths`, else `finished(false)`.
+// several), Cancel, the accepting button (once something is chosen), the up button, the path
+// field. Escape or Cancel closes it, and the focus goes back, marked, to the control that opened
+// it. It ends with `finished(true)` when the user chose `chosenPaths`, else `finished(false)`.
 LightDialog {
     id: dialog
     objectName: "filePickerDialog"
@@ -17,7 +18,6 @@ LightDialog {
     property alias folder: listing.folder
     property alias nameFilters: listing.nameFilters
     readonly property alias chosenPaths: listing.chosenPaths
-    property string acceptText: listing.mode === FileChooserModel.ChooseFolder ? "Select Folder" : "Open"
     property bool answered: false
 
     signal finished(bool chosen)
@@ -213,7 +213,7 @@ LightDialog {
             objectName: "filePickerAccept"
             Layout.rightMargin: Responsive.smallPadding
             Layout.bottomMargin: Responsive.tinyPadding
-            text: dialog.acceptText
+            text: listing.acceptText
             enabled: listing.canAccept
             font.bold: true
             onClicked: dialog.answer(true)
