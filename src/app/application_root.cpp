@@ -84,6 +84,14 @@ private:
     QuickFilePicker &m_files;
 };
 
+// The file dialogs' last folder, in the settings store.
+class SettingsFolderMemory final : public FolderMemory
+{
+public:
+    QString lastFolder() const override { return SettingsService().getFilePickerFolder(); }
+    void rememberFolder(const QString &folder) override { SettingsService().setFilePickerFolder(folder); }
+};
+
 // The random draws of one purpose: seeded from `seed` plus the purpose's number when a seed was
 // given, else from the system's entropy.
 std::unique_ptr<RandomSource> randomDraws(std::optional<std::uint64_t> seed, std::uint64_t purpose)
@@ -212,7 +220,8 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.pdfSaver = m_pdfSaver.get();
     m_services.screenToPdf = m_screenToPdf.get();
     m_services.socialShare = m_socialShare.get();
-    m_filePicker = std::make_unique<QuickFilePicker>(engine);
+    m_folderMemory = std::make_unique<SettingsFolderMemory>();
+    m_filePicker = std::make_unique<QuickFilePicker>(engine, *m_folderMemory);
     m_imagePicker = std::make_unique<ImageFilePicker>(*m_filePicker);
     m_services.imagePicker = m_imagePicker.get();
     m_playerData = std::make_unique<PlayerDataService>(PlayerDataService::Services{

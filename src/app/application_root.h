@@ -23,6 +23,7 @@ class DesktopUrlLauncher;
 class ImagePicker;
 class PdfSaver;
 class PlayerDataService;
+class FolderMemory;
 class QuickFilePicker;
 class ProgrammeRegistry;
 class ScreenPartRegistry;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<DesktopShareSheet> m_shareSheet;
     std::unique_ptr<SocialMediaShare> m_socialShare;
     // Player files: the open and folder dialogs and the service.
+    std::unique_ptr<FolderMemory> m_folderMemory;
     std::unique_ptr<QuickFilePicker> m_filePicker;
     // The players' photos: one image through the same open dialog.
     std::unique_ptr<ImagePicker> m_imagePicker;

@@ -67,8 +67,10 @@ inline constexpr Key consoleAdminPassword{"console_admin_password", QMetaType::Q
 inline constexpr Key targetAdminPassword{"target_admin_password", QMetaType::QString, nullptr};
 // The number the target's firmware takes with INIT as the order to reset itself to factory settings.
 inline constexpr Key targetFactoryResetNumber{"target_factory_reset_number", QMetaType::Int, "1090"};
+// The folder the last accepted file dialog showed; the next one opens there. No default.
+inline constexpr Key filePickerLastFolder{"file_picker_last_folder", QMetaType::QString, nullptr};
 
-inline constexpr std::array<Key, 28> all{
+inline constexpr std::array<Key, 29> all{
     connectionIpAddress,         connectionPort,
     ledBrightness,               requirePlayerPin,
     safetyGuidelinesAccepted,    immersiveModeTooltipShown,
@@ -83,6 +85,7 @@ inline constexpr std::array<Key, 28> all{
     windowFullScreen,            connectionSettingsAccessCode,
     devToolAccessCode,           consoleAdminPassword,
     targetAdminPassword,         targetFactoryResetNumber,
+    filePickerLastFolder,
 };
 
 } // namespace SettingsKeys

@@ -189,3 +189,13 @@ void SettingsService::setLastAutoBackupTime(const QDateTime &time)
     // QDateTime keeps whole milliseconds, so this is already rounded toward minus infinity.
     write(SettingsKeys::autoBackupLastTimestamp, time.toMSecsSinceEpoch());
 }
+
+QString SettingsService::getFilePickerFolder() const
+{
+    return read(SettingsKeys::filePickerLastFolder).toString();
+}
+
+void SettingsService::setFilePickerFolder(const QString &folder)
+{
+    write(SettingsKeys::filePickerLastFolder, folder);
+}

@@ -73,6 +73,10 @@ public:
     // Stores whole milliseconds since the epoch, rounded toward minus infinity.
     void setLastAutoBackupTime(const QDateTime &time);
 
+    // The folder the last accepted file dialog showed; empty when none was kept.
+    QString getFilePickerFolder() const;
+    void setFilePickerFolder(const QString &folder);
+
 private:
     static QVariant read(const SettingsKeys::Key &key);
     static void write(const SettingsKeys::Key &key, const QVariant &value);

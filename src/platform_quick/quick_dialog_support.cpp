@@ -31,11 +31,11 @@ QWindow *dialogParentWindow()
     return nullptr;
 }
 
-QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
+namespace {
+
+QObject *createFromComponent(QQmlEngine &engine, QQmlComponent &component)
 {
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl());
-    // A snippet that does not compile is reported as the engine reports the errors of a view, to
+    // A component that does not compile is reported as the engine reports the errors of a view, to
     // whoever watches the engine; create() on it would only print "Component is not ready".
     if (component.isError()) {
         emit engine.warnings(component.errors());
@@ -48,6 +48,21 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
     }
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
+}
+
+} // namespace
+
+QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    return createFromComponent(engine, component);
+}
+
+QObject *createQmlObject(QQmlEngine &engine, const QUrl &view)
+{
+    QQmlComponent component(&engine, view, QQmlComponent::PreferSynchronous);
+    return createFromComponent(engine, component);
 }
 
 QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open, std::function<void()> opened)
@@ -108,10 +123,10 @@ bool dialogItemUsable(const QQuickItem *item)
     return item && item->isVisible() && item->isEnabled();
 }
 
-// The list of files (a file dialog's) or of folders (a folder dialog's).
+// The file dialog's list of files.
 bool isDialogList(const QQuickItem *item)
 {
-    return item->objectName() == QLatin1String("fileDialogListView") || item->objectName() == QLatin1String("folderDialogListView");
+    return item->objectName() == QLatin1String("fileDialogListView");
 }
 
 // Sets a layout property (`Layout.row`, ...) of `item`, when it stands in a layout.
@@ -275,8 +290,7 @@ private:
         std::stable_sort(buttons.begin(), buttons.end(), [](const QQuickItem *a, const QQuickItem *b) {
             const auto accepting = [](const QQuickItem *button) {
                 const QString text = button->property("text").toString();
-                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK")
-                       || text == QLatin1String("Select Folder");
+                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK");
             };
             if (accepting(a) != accepting(b))
                 return accepting(a);
@@ -356,7 +370,7 @@ private:
     // The size stands at the left of a file's second line and its date at the right of a row as
     // wide as the filter box below the list: where the dialog is narrow (a phone's window) that
     // box is narrow and the two print over each other. The row takes the file's own width, on
-    // each file the list makes (a folder dialog's folders have no size: their date stands alone).
+    // each file the list makes (a folder has no size: its date stands alone).
     void wholeDetails()
     {
         for (QQuickItem *list : shown(isDialogList)) {

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <functional>
 
@@ -22,6 +23,7 @@ public slots:
     void accept() { emit finished(1); }
     void reject() { emit finished(0); }
     void choose(int value) { emit finished(value); }
+    void finish(bool chosen) { emit finished(chosen ? 1 : 0); }
 
 signals:
     void finished(int result);
@@ -42,6 +44,8 @@ QWindow *dialogParentWindow();
 // errors to the engine's warnings (as a view's would be) and raises std::runtime_error with them.
 // The caller owns the object.
 QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);
+// The same for the view at `view` (a "qrc:/..." file of a QML module).
+QObject *createQmlObject(QQmlEngine &engine, const QUrl &view);
 
 // Opens `dialog` (a Qt Quick dialog), keeps it in `open` while it shows, and completes when it
 // closes: true when accepted. `opened`, when given, runs once the dialog has been opened.
@@ -61,11 +65,11 @@ QQuickItem *dialogButton(QObject *implementation, const QString &text);
 // which reads under 4.5:1 on the dialog in either theme, and on a focused button's tint.
 void inkDialogButtons(QObject *implementation);
 
-// Keyboard for the Qt Quick file or folder dialog while it shows: Return on a file of its list
-// chooses that file and accepts the dialog (the window's own Return, a press of the focused button,
-// would only select it), Return on a folder opens the folder; Tab runs a short wrapping order with
-// the focus ring; the dialog is made modal (the window dims behind it); its buttons are written
-// legibly (inkDialogButtons) and its details in a light tone. The file dialog's foot
-// gives its buttons a row of their own, so that the filter is read whole, and a file's size and
-// date stand apart at every width. Ends with the dialog.
+// Keyboard for the Qt Quick file dialog (the save dialog's) while it shows: Return on a file of
+// its list chooses that file and accepts the dialog (the window's own Return, a press of the
+// focused button, would only select it), Return on a folder opens the folder; Tab runs a short
+// wrapping order with the focus ring; the dialog is made modal (the window dims behind it); its
+// buttons are written legibly (inkDialogButtons) and its details in a light tone. The dialog's
+// foot gives its buttons a row of their own, so that the filter is read whole, and a file's size
+// and date stand apart at every width. Ends with the dialog.
 void keyboardForFileDialog(QWindow *window, QObject *implementation);

@@ -109,7 +109,7 @@ protected:
         // The list read the folder; the arrows bring the keyboard to the file.
         QQuickItem *list = nullptr;
         const int count = int(files.size() + folders.size());
-        ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() >= count; }));
+        ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("filePickerList"))) && list->property("count").toInt() >= count; }));
         ASSERT_TRUE(atRest(window));
         ASSERT_TRUE(waitUntil([&] { return onAFileOfTheDialog(); })) << "focus on " << describe(window->activeFocusItem());
         for (int i = 0; i < 10 && !onNotes(); ++i)
@@ -117,15 +117,28 @@ protected:
         ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
     }
 
-    bool onAFileOfTheDialog() const
+    // The file dialog's list has the keyboard (its current row holds it).
+    bool onAFileOfTheDialog() const { return focusIsIn(window, QStringLiteral("filePickerList")); }
+
+    // The file dialog's current row, which the keyboard is on.
+    QQuickItem *currentFileRow() const
     {
-        QQuickItem *focused = window->activeFocusItem();
-        return focused && focused->inherits("QQuickFileDialogDelegate");
+        QQuickItem *list = findShown(window, QStringLiteral("filePickerList"));
+        return list && onAFileOfTheDialog() ? list->property("currentItem").value<QQuickItem *>() : nullptr;
     }
 
     bool onNotes() const
     {
-        return onAFileOfTheDialog() && window->activeFocusItem()->property("fileName").toString() == QStringLiteral("notes.txt");
+        QQuickItem *row = currentFileRow();
+        return row && row->property("name").toString() == QStringLiteral("notes.txt");
+    }
+
+    // Clicks the file dialog's row of `name` with `modifiers` held.
+    void clickFileRow(const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QQuickItem *row = findShown(window, QStringLiteral("fileRow_") + name);
+        ASSERT_NE(row, nullptr) << "no row " << name.toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, modifiers, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
     }
 
     // The shooter and one stored session of theirs, the guidelines accepted before and no PIN
@@ -1236,6 +1249,97 @@ TEST_F(ApplicationRoadsTest, CleanEmptySessionsKeepsASessionOfSightingShotsAndTh
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
+// Import Players as main() builds it takes several player files in one round of its dialog: in
+// the folder the keyboard opens, Ctrl+click adds the second and third file to the first, Return
+// imports all three. The next import opens in that folder, where Shift+End and Ctrl+A select by
+// keys alone, and Escape gives the focus back, marked, to Import Players.
+TEST_F(ApplicationRoadsTest, ImportPlayersTakesThreeFilesInOneRoundOfItsDialog)
+{
+    picturePrefix = QStringLiteral("import-three");
+    SettingsService().setSafetyGuidelinesAccepted();
+    const QString club = homePath() + QStringLiteral("/Downloads/club");
+    ASSERT_TRUE(QDir().mkpath(club));
+    const QStringList names = {QStringLiteral("Ada Rowe"), QStringLiteral("Bo Lind"), QStringLiteral("Cy Hart")};
+    for (int i = 0; i < int(names.size()); ++i) {
+        QFile file(club + QStringLiteral("/player-%1.txplayer").arg(i + 1));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"exportVersion":"2.0","player":{"id":"81%1","name":"%2","age":30,"isAirPistol":1,)"
+                                  R"("eventType":"airPistol10m","gender":"male","pin":"1234"},"playerEvents":[],"sessions":[]})")
+                       .arg(i)
+                       .arg(names[i])
+                       .toUtf8());
+    }
+    QFile notes(club + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
+    const auto openImport = [&] {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && noPopupMoving(window) && onAFileOfTheDialog(); }))
+            << "focus on " << describe(window->activeFocusItem());
+        EXPECT_EQ(root->filePicker()->openDialog()->property("title").toString(), QStringLiteral("Select Player Data Files"));
+    };
+    ASSERT_NO_FATAL_FAILURE(openImport());
+    EXPECT_EQ(root->filePicker()->openDialog()->property("folder").toString(), homePath() + QStringLiteral("/Downloads"));
+    ASSERT_TRUE(onAFileOfTheDialog() && currentFileRow() && currentFileRow()->property("name").toString() == QStringLiteral("club"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("fileRow_player-3.txplayer")) != nullptr; }));
+    ASSERT_TRUE(atRest(window));
+    ASSERT_NO_FATAL_FAILURE(clickFileRow(QStringLiteral("player-1.txplayer")));
+    ASSERT_NO_FATAL_FAILURE(clickFileRow(QStringLiteral("player-3.txplayer"), Qt::ControlModifier));
+    ASSERT_NO_FATAL_FAILURE(clickFileRow(QStringLiteral("player-2.txplayer"), Qt::ControlModifier));
+    QObject *dialog = root->filePicker()->openDialog();
+    EXPECT_EQ(dialog->property("chosenPaths").toStringList().size(), 3);
+    EXPECT_EQ(findShown(window, QStringLiteral("filePickerStatus"))->property("text").toString(), QStringLiteral("3 files selected"));
+    ASSERT_TRUE(onAFileOfTheDialog()) << "a click keeps the keyboard in the list: " << describe(window->activeFocusItem());
+    for (const QSize size : {QSize(1024, 640), QSize(1280, 800), QSize(1920, 1080)}) {
+        window->resize(size);
+        ASSERT_TRUE(resized(window, size));
+        ASSERT_TRUE(atRest(window));
+        picture(QStringLiteral("three-selected-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    press(window, Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }, 30000));
+    QStringList texts;
+    for (QObject *text : allNamed(window, QStringLiteral("resultText")))
+        texts << text->property("text").toString();
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Player Ada Rowe imported successfully."), QStringLiteral("Player Bo Lind imported successfully."),
+                                  QStringLiteral("Player Cy Hart imported successfully.")}));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    for (const QString &name : names)
+        EXPECT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_") + name) != nullptr; }, 30000)) << name.toStdString();
+    EXPECT_EQ(SettingsService().getFilePickerFolder(), club);
+
+    // The next round opens where this one ended; the keys alone select.
+    ASSERT_NO_FATAL_FAILURE(openImport());
+    dialog = root->filePicker()->openDialog();
+    EXPECT_EQ(dialog->property("folder").toString(), club);
+    press(window, Qt::Key_Down);
+    press(window, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(dialog->property("chosenPaths").toStringList(),
+              QStringList({club + QStringLiteral("/player-1.txplayer"), club + QStringLiteral("/player-2.txplayer"), club + QStringLiteral("/player-3.txplayer")}))
+        << "notes.txt stands first";
+    press(window, Qt::Key_Home, Qt::ControlModifier);
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(dialog->property("chosenPaths").toStringList().size(), 4) << "Space on notes.txt adds it";
+    press(window, Qt::Key_Space);
+    press(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(dialog->property("chosenPaths").toStringList().size(), 4) << "Ctrl+A takes notes.txt too";
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !root->filePicker()->openDialog() && noPopupMoving(window) && focusIsIn(window, QStringLiteral("importPlayersButton")); }))
+        << "focus on " << describe(window->activeFocusItem());
+    ASSERT_TRUE(atRest(window));
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
 // "Export Selected" as main() builds it, with PINs required: each selected player's PIN is asked
 // before the folder; the player whose PIN is not given is left out and listed, the other's file is
 // written.
@@ -1282,9 +1386,9 @@ TEST_F(ApplicationRoadsTest, ExportingSelectedPlayersAsksEachPlayersPinAndLeaves
     // The folder dialog opens in Downloads; choosing it writes Anna's file alone.
     ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
     QObject *folderDialog = root->filePicker()->openDialog();
-    EXPECT_EQ(folderDialog->property("currentFolder").toUrl().toLocalFile(), downloads);
-    folderDialog->setProperty("selectedFolder", QUrl::fromLocalFile(downloads));
-    QMetaObject::invokeMethod(folderDialog, "accept");
+    EXPECT_EQ(folderDialog->property("folder").toString(), downloads);
+    EXPECT_EQ(folderDialog->property("chosenPaths").toStringList(), QStringList{downloads}) << "with no folder selected, the one shown";
+    QMetaObject::invokeMethod(folderDialog, "answer", Q_ARG(QVariant, true));
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
     QStringList rows;
     const QList<QObject *> titles = allNamed(window, QStringLiteral("resultTitle"));
@@ -1996,12 +2100,12 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     picturePrefix = QStringLiteral("import-keys");
     ASSERT_NO_FATAL_FAILURE(openImportDialogOnNotes({QStringLiteral("notes.txt")}));
     picture(QStringLiteral("opened"));
-    // The size and date under the file take the application's light tone (Colors.white90), not the
-    // style's hint grey.
-    QQuickItem *file = window->activeFocusItem();
-    QQuickItem *label = file->property("contentItem").value<QQuickItem *>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->property("fileDetailRowTextColor").value<QColor>(), QColor(QStringLiteral("#E6FFFFFF")));
+    // The current row is ringed and selected (Return chooses what is selected).
+    QQuickItem *row = currentFileRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->property("selected").toBool());
+    EXPECT_NE(findItem(row, QStringLiteral("focusRing")), nullptr);
+    EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
 
     ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
     press(window, Qt::Key_Return);
@@ -2095,19 +2199,13 @@ TEST_F(ApplicationRoadsTest, TheExportFolderChooserIsModalAndWorkedByTheKeyboard
         ASSERT_TRUE(tabTo(window, QStringLiteral("exportSelectedButton")));
         press(window, Qt::Key_Return);
         ASSERT_TRUE(waitUntil(chooserOpen));
-        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return noPopupMoving(window) && f && f->inherits("QQuickFileDialogDelegate"); }))
-            << "focus on " << describe(window->activeFocusItem());
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && onAFileOfTheDialog(); })) << "focus on " << describe(window->activeFocusItem());
         ASSERT_TRUE(atRest(window));
     };
 
     ASSERT_NO_FATAL_FAILURE(openChooser());
     EXPECT_EQ(picker.openDialog()->property("title").toString(), QStringLiteral("Choose Export Folder"));
-    QObject *implementation = nullptr;
-    for (QObject *o : window->findChildren<QObject *>())
-        if (o->inherits("QQuickFolderDialogImpl") && o->property("visible").toBool())
-            implementation = o;
-    ASSERT_NE(implementation, nullptr);
-    EXPECT_TRUE(implementation->property("modal").toBool()) << "the list beneath would take the keys and the pointer";
+    EXPECT_TRUE(picker.openDialog()->property("modal").toBool()) << "the list beneath would take the keys and the pointer";
     EXPECT_EQ(screen_audit::Scene(window).unmarkedFocus(), QStringList());
     EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
     picture(QStringLiteral("opened"));
@@ -2118,17 +2216,8 @@ TEST_F(ApplicationRoadsTest, TheExportFolderChooserIsModalAndWorkedByTheKeyboard
     EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
 
     ASSERT_NO_FATAL_FAILURE(openChooser());
-    const QString folder = picker.openDialog()->property("currentFolder").toUrl().toLocalFile();
-    // The button box's button other than Cancel.
-    const auto onAccept = [&] {
-        QQuickItem *f = window->activeFocusItem();
-        if (!f || !f->inherits("QQuickAbstractButton") || f->property("text").toString() == QStringLiteral("Cancel"))
-            return false;
-        for (QQuickItem *up = f->parentItem(); up; up = up->parentItem())
-            if (up->inherits("QQuickDialogButtonBox"))
-                return true;
-        return false;
-    };
+    const QString folder = picker.openDialog()->property("folder").toString();
+    const auto onAccept = [&] { return focusIsIn(window, QStringLiteral("filePickerAccept")); };
     int tabs = 0;
     for (; tabs < 6 && !onAccept(); ++tabs)
         press(window, Qt::Key_Tab);

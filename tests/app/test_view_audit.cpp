@@ -161,6 +161,7 @@ enum class Screen {
     CalibrationPopup,
     ConsoleMenu,
     ExportFolder,
+    ImportFiles,
     ProfileFromSelector,
     CalibrationShooting,
     AddPlayerRefused,
@@ -320,8 +321,10 @@ const Row kRows[] = {
     {"CalibrationDisconnect", Screen::CalibrationPopup, "CalibrationWizardScreen"},
     {"ConfirmMarkings", Screen::CalibrationPopup, "CalibrationWizardScreen", "confirmMarkingsButton", "confirmMarkingsDialog"},
     {"ConsoleMenu", Screen::ConsoleMenu, "CommandConsole LegibleMenu", "consoleMenuButton", "consoleMenu"},
-    // The folder chooser of Export Selected: the platform's own dialog, which no view declares.
-    {"ExportFolder", Screen::ExportFolder, "PlayerManagementScreen"},
+    // The folder chooser of Export Selected.
+    {"ExportFolder", Screen::ExportFolder, "PlayerManagementScreen FilePickerDialog LightDialog"},
+    // Import Players' file dialog over a Downloads folder of many player files, some named at length.
+    {"ImportFiles", Screen::ImportFiles, "PlayerManagementScreen FilePickerDialog LightDialog", "importPlayersButton", "filePickerDialog"},
     // The profile by the selector's player options, "View Profile": it opens on a control, marked.
     {"ProfileFromSelector", Screen::ProfileFromSelector, "PlayerProfilePage PlayerProfileScreen"},
     // The calibration's second step, the five shots awaited.
@@ -1473,6 +1476,25 @@ protected:
                 << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
             ASSERT_TRUE(atRest(window));
             EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            return;
+        }
+        case Screen::ImportFiles: {
+            // Import Players by the keyboard: the file dialog opens with the keyboard on its list,
+            // in a Downloads folder with a folder, a long name and more files than it shows at once.
+            const QString downloads = homePath() + QStringLiteral("/Downloads");
+            ASSERT_TRUE(QDir().mkpath(downloads + QStringLiteral("/club season 2026")));
+            QStringList names = {QStringLiteral("Anna Berg_2026-12-01 the whole season of air rifle training with the club.txplayer")};
+            for (int i = 1; i <= 24; ++i)
+                names << QStringLiteral("player-%1.txplayer").arg(i, 2, 10, QLatin1Char('0'));
+            for (const QString &name : names) {
+                QFile file(downloads + QLatin1Char('/') + name);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("importPlayersButton")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("filePickerDialog")) && noPopupMoving(window) && focusIsIn(window, QStringLiteral("filePickerList")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            ASSERT_TRUE(atRest(window));
             return;
         }
         case Screen::AdminPanel: {

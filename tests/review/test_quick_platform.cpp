@@ -1,12 +1,13 @@
-// The Qt Quick platform layers under Xvfb: the save dialog and the share choice open, and their
-// answers come back; the page capture moves a real view and renders it, also when the review's
-// share is handed the view by QML.
+// The Qt Quick platform layers under Xvfb: the save dialog, the file dialogs and the share choice
+// open, and their answers come back; the page capture moves a real view and renders it, also when
+// the review's share is handed the view by QML.
 
 #include "core/clock.h"
 #include "fake_save_location_chooser.h"
 #include "fake_share_sheet.h"
 #include "platform/desktop_share_sheet.h"
 #include "platform/user_folders.h"
+#include "platform_quick/quick_file_picker.h"
 #include "platform_quick/quick_save_location_chooser.h"
 #include "platform_quick/quick_share_action_picker.h"
 #include "poppler_support.h"
@@ -98,6 +99,106 @@ TEST_F(QuickPlatformTest, TheSaveDialogOpensWithTheRequestAndACancelGivesNothing
     EXPECT_FALSE(running.error);
     ASSERT_TRUE(running.result);
     EXPECT_EQ(*running.result, std::nullopt);
+}
+
+namespace {
+
+// The last folder in memory; a store that cannot be read or written raises, as the settings do.
+struct FakeFolderMemory final : FolderMemory
+{
+    QString folder;
+    bool broken = false;
+    QString lastFolder() const override
+    {
+        if (broken)
+            throw std::runtime_error("the settings store cannot be read");
+        return folder;
+    }
+    void rememberFolder(const QString &chosen) override
+    {
+        if (broken)
+            throw std::runtime_error("the settings store cannot be written");
+        folder = chosen;
+    }
+};
+
+} // namespace
+
+// Each file dialog opens in the folder the last accepted one showed while that folder stands, else
+// in the start folder it is given; it keeps the folder it is accepted in. A settings store that
+// fails costs the remembering alone: the dialog opens and answers all the same.
+TEST_F(QuickPlatformTest, TheFileDialogsOpenWhereTheLastOneWasAcceptedAndKeepThatFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("downloads")) && QDir(root.path()).mkpath(QStringLiteral("club")));
+    for (const char *name : {"club/a.txplayer", "club/photo.png", "club/notes.txt"}) {
+        QFile file(root.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString downloads = root.filePath(QStringLiteral("downloads")), club = root.filePath(QStringLiteral("club"));
+    FakeFolderMemory memory;
+    QuickFilePicker picker(engine, memory);
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+    const auto opened = [&] { return picker.openDialog() && picker.openDialog()->property("opened").toBool(); };
+
+    struct Case
+    {
+        const char *what;
+        QString remembered;
+        bool broken;
+        QString opensIn;
+    };
+    const Case cases[] = {
+        {"nothing remembered", QString(), false, downloads},
+        {"the remembered folder", club, false, club},
+        {"a remembered folder that is gone", root.filePath(QStringLiteral("gone")), false, downloads},
+        {"a store that cannot be read", club, true, downloads},
+    };
+    for (const Case &c : cases) {
+        memory.folder = c.remembered;
+        memory.broken = c.broken;
+        Running<QStringList> running;
+        QCoro::Task<> kept = keep(picker.pickFiles(QStringLiteral("Select Player Data Files"), downloads), &running);
+        ASSERT_TRUE(waitUntil(opened)) << c.what;
+        EXPECT_EQ(picker.openDialog()->property("folder").toString(), c.opensIn) << c.what;
+        // In the club's folder Ctrl+A and Return answer its three files.
+        picker.openDialog()->setProperty("folder", club);
+        QMetaObject::invokeMethod(picker.openDialog()->findChild<QObject *>(QStringLiteral("filePickerList")), "forceActiveFocus");
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return running.done; })) << c.what;
+        EXPECT_FALSE(running.error) << c.what;
+        ASSERT_TRUE(running.result) << c.what;
+        EXPECT_EQ(running.result->size(), 3) << c.what;
+        EXPECT_EQ(memory.folder, c.broken ? c.remembered : club) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return !picker.openDialog() && !opened(); })) << c.what;
+    }
+
+    // One image: the first filter applies, and another may be chosen.
+    memory = FakeFolderMemory{};
+    Running<std::optional<QString>> image;
+    QCoro::Task<> keptImage = keep(picker.pickFile(QStringLiteral("Select Image"), club, {QStringLiteral("Images (*.png *.jpg)"), QStringLiteral("All files (*)")}), &image);
+    ASSERT_TRUE(waitUntil(opened));
+    auto *list = picker.openDialog()->findChild<QObject *>(QStringLiteral("filePickerList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), 1) << "the images alone";
+    QMetaObject::invokeMethod(list, "forceActiveFocus");
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return image.done; }));
+    ASSERT_TRUE(image.result && *image.result);
+    EXPECT_EQ(**image.result, root.filePath(QStringLiteral("club/photo.png")));
+
+    // A folder: with none selected, the one shown.
+    Running<std::optional<QString>> folder;
+    QCoro::Task<> keptFolder = keep(picker.pickFolder(QStringLiteral("Choose Export Folder"), downloads), &folder);
+    ASSERT_TRUE(waitUntil(opened));
+    EXPECT_EQ(picker.openDialog()->property("folder").toString(), club) << "where the image was chosen";
+    QMetaObject::invokeMethod(picker.openDialog(), "answer", Q_ARG(QVariant, true));
+    ASSERT_TRUE(waitUntil([&] { return folder.done; }));
+    ASSERT_TRUE(folder.result && *folder.result);
+    EXPECT_EQ(**folder.result, club);
 }
 
 // The save dialog's accept button reads "Save", and the keyboard starts in its file-name field
