@@ -8,6 +8,7 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -464,6 +465,50 @@ QQuickItem *openModalAbove(QQuickWindow *window, const QList<QPointer<QObject>> 
     return top && !gone.contains(QPointer<QObject>(top)) ? top : nullptr;
 }
 
+// The distance between two boxes (0 where they touch or overlap).
+double gapBetween(const QRectF &a, const QRectF &b)
+{
+    const double across = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
+    const double down = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return std::hypot(across, down);
+}
+
+// The control next to `gone` in the Tab chain, before or after it, that can take the focus now:
+// of the two, the one nearer on the screen (the one after it where both are as near). Null when
+// neither is a control of the chain inside the same popup as `gone`.
+QQuickItem *nearestInTabChain(QQuickItem *gone, QQuickWindow *window)
+{
+    const auto popupOf = [](const QQuickItem *item) -> const QQuickItem * {
+        for (const QQuickItem *up = item; up; up = up->parentItem())
+            if (up->inherits("QQuickPopupItem"))
+                return up;
+        return nullptr;
+    };
+    const QRectF goneBox = gone->mapRectToScene(QRectF(0, 0, gone->width(), gone->height()));
+    QQuickItem *nearest = nullptr;
+    double nearestGap = 0;
+    for (const bool forward : {true, false}) {
+        QQuickItem *candidate = gone->nextItemInFocusChain(forward);
+        if (!candidate || candidate == gone || !candidate->activeFocusOnTab() || !canTakeFocus(candidate, window)
+            || popupOf(candidate) != popupOf(gone))
+            continue;
+        const double gap = gapBetween(goneBox, candidate->mapRectToScene(QRectF(0, 0, candidate->width(), candidate->height())));
+        if (!nearest || gap < nearestGap) {
+            nearest = candidate;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
+
+// Whether `item` itself turned off (disabled or hidden) where it stands, the items round it still
+// shown and enabled: a button that disables itself at the end of its range, not a page going away.
+bool turnedOffInPlace(const QQuickItem *item, const QQuickWindow *window)
+{
+    const QQuickItem *parent = item ? item->parentItem() : nullptr;
+    return parent && item->window() == window && canTakeFocus(parent, window) && !canTakeFocus(item, window);
+}
+
 } // namespace
 
 bool KeyboardNavigation::handOn(const QVariant &successors) const
@@ -513,6 +558,10 @@ void KeyboardSupport::handFocusOn()
     // Else the item the focus fell to, or one round it, may name one (a bar whose dialog closed).
     for (QQuickItem *up = now; !successor && up; up = up->parentItem())
         successor = firstSuccessor(up->property("focusSuccessor"), m_window);
+    // Else a control that turned itself off where it stands hands the focus to its nearest
+    // neighbour in the Tab chain (the other of two zoom buttons, the next step's button).
+    if (!successor && turnedOffInPlace(m_holder, m_window))
+        successor = nearestInTabChain(m_holder, m_window);
     m_holder.clear();
     m_holderPath.clear();
     if (successor)

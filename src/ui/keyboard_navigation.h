@@ -94,7 +94,10 @@ public:
 // `focusSuccessor` the gone control names, else the one the nearest item round it names (a view
 // names the control of its next step). A successor is an Item, or a list of Items of which the
 // first shown and enabled one takes the focus; while the keyboard is in use it shows it as after
-// a Tab. Where nothing names one, the focus stays where Qt left it.
+// a Tab. Where nothing names one, a control that turned itself off where it stands (disabled or
+// hidden, the items round it still there: a zoom button at the end of its range) hands the focus
+// to the nearer on the screen of its two neighbours in the Tab chain; else the focus stays where
+// Qt left it.
 class KeyboardSupport : public QQuickItem
 {
     Q_OBJECT
