@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -391,6 +392,7 @@ void KeyboardSupport::focusChanged()
                                connect(item, &QObject::destroyed, this, &KeyboardSupport::holderChanged)};
         }
         m_holder = item;
+        m_holderName = item->objectName();
         m_holderPath.clear();
         // Inside a popup, the popup itself (the parent of its item in the overlay) may name one.
         for (QQuickItem *up = item; up; up = up->parentItem()) {
@@ -509,6 +511,39 @@ bool turnedOffInPlace(const QQuickItem *item, const QQuickWindow *window)
     return parent && item->window() == window && canTakeFocus(parent, window) && !canTakeFocus(item, window);
 }
 
+// The nearest item round a gone control (destroyed, or hidden with the view round it, which goes
+// soon) that is still there and shown, where a control of its name may be made in its place (a
+// row of buttons made anew from its model). None inside a navigator: the page beneath may hold a
+// control of the same name.
+QQuickItem *placeOfTheGone(const QList<QPointer<QObject>> &path, const QQuickWindow *window)
+{
+    for (const QPointer<QObject> &up : path) {
+        auto *around = qobject_cast<QQuickItem *>(up.data());
+        if (!around || !canTakeFocus(around, window))
+            continue;
+        return around->inherits("QQuickStackView") ? nullptr : around;
+    }
+    return nullptr;
+}
+
+// Inside `around`, the one shown, enabled control of the Tab chain named `name`; null where there
+// is none or several.
+QQuickItem *standIn(QQuickItem *around, const QString &name, const QQuickWindow *window)
+{
+    if (!around || name.isEmpty())
+        return nullptr;
+    QList<QQuickItem *> found;
+    const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == name && child->activeFocusOnTab() && canTakeFocus(child, window))
+                found.append(child);
+            look(child);
+        }
+    };
+    look(around);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
 } // namespace
 
 bool KeyboardNavigation::handOn(const QVariant &successors) const
@@ -547,9 +582,8 @@ void KeyboardSupport::handFocusOn()
     }
     // A popup opened meanwhile holds the keyboard.
     for (QQuickItem *up = now; up; up = up->parentItem())
-        if (up->inherits("QQuickPopupItem"))
-            if (!m_holder || !up->isAncestorOf(m_holder))
-                return;
+        if (up->inherits("QQuickPopupItem") && !m_holderPath.contains(QPointer<QObject>(up)))
+            return;
     QQuickItem *successor = nullptr;
     for (const QPointer<QObject> &up : std::as_const(m_holderPath)) {
         if (up && (successor = firstSuccessor(up->property("focusSuccessor"), m_window)))
@@ -562,6 +596,10 @@ void KeyboardSupport::handFocusOn()
     // neighbour in the Tab chain (the other of two zoom buttons, the next step's button).
     if (!successor && turnedOffInPlace(m_holder, m_window))
         successor = nearestInTabChain(m_holder, m_window);
+    // Else one gone with the row round it (made anew from its model) hands it to the control of
+    // its name made in its place.
+    if (!successor && !canTakeFocus(m_holder, m_window))
+        successor = standIn(placeOfTheGone(m_holderPath, m_window), m_holderName, m_window);
     m_holder.clear();
     m_holderPath.clear();
     if (successor)

@@ -197,7 +197,8 @@ TEST(KeyboardSupportTest, TheFocusOfAControlThatGoesAwayGoesMarkedToTheSuccessor
 // A control that turns itself off where it stands (disabled at the end of its range, or hidden)
 // and names no successor hands the focus, marked, to the nearer on the screen of its neighbours
 // in the Tab chain: the other zoom button beside it rather than one far below; inside a dialog,
-// to the dialog's own control.
+// to the dialog's own control. One destroyed as its row is made anew hands it to the control of
+// its name made in its place.
 const QByteArray kTurnedOff = R"(
 import QtQuick
 import QtQuick.Controls
@@ -219,7 +220,20 @@ Item {
             Button { objectName: "once"; text: "Once"; onClicked: visible = false }
             Button { objectName: "far"; text: "Far" }
         }
+        // A row made anew from its model at every press (a list of presets, one marked chosen).
+        Row {
+            Repeater {
+                model: presets
+                delegate: Button {
+                    required property var modelData
+                    objectName: "preset_" + modelData.name
+                    text: modelData.name + (modelData.chosen ? " *" : "")
+                    onClicked: presets = presets.map(p => ({ name: p.name, chosen: p.name === modelData.name }))
+                }
+            }
+        }
     }
+    property var presets: [{ name: "low", chosen: false }, { name: "high", chosen: true }]
     Dialog {
         id: question; objectName: "question"; modal: true; enter: null; exit: null
         contentItem: Row {
@@ -231,7 +245,7 @@ Item {
 }
 )";
 
-TEST(KeyboardSupportTest, AControlThatTurnsItselfOffHandsTheFocusMarkedToItsNearestNeighbour)
+TEST(KeyboardSupportTest, AControlThatTurnsOffOrIsMadeAnewUnderTheFocusHandsItOnMarked)
 {
     QmlSmoke smoke;
     QObject *root = smoke.loadData(kTurnedOff);
@@ -249,6 +263,7 @@ TEST(KeyboardSupportTest, AControlThatTurnsItselfOffHandsTheFocusMarkedToItsNear
         {"zoomOut", 1, "zoomIn"}, // the next in the chain is the nearer
         {"zoomIn", 2, "zoomOut"}, // the one before it is: "once" stands far below
         {"once", 1, "far"},       // hidden, not disabled: the next, just below
+        {"preset_low", 1, "preset_low"}, // destroyed with its row: the one made in its place
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pressed);
