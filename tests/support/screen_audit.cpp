@@ -1684,6 +1684,9 @@ QStringList focusLostByPresses(QQuickWindow *window, int maxTabs)
     // Enough for a zoom's whole range in its steps; a button whose every press changes the window
     // (a clock running beside it) stops there.
     constexpr int kMaxPresses = 16;
+    // Longer than the window's keyboard support looks for a control made anew in a gone one's
+    // place.
+    constexpr qint64 kLaterMs = 3000;
     QStringList found;
     QQuickItem *layer = activeLayer(window);
     QList<QPointer<QQuickItem>> visited;
@@ -1713,6 +1716,12 @@ QStringList focusLostByPresses(QQuickWindow *window, int maxTabs)
         for (int press = 1; press <= kMaxPresses; ++press) {
             QTest::keyClick(window, Qt::Key_Space);
             letThePressTell(window);
+            // What a press leads to may come a moment later (a question opened once the sheet
+            // closed, a control made anew once its view loaded again).
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < kLaterMs && Whereabouts::of(window) == here && !focusOnNoControl(window).isEmpty())
+                quick_view::nextFrame(window);
             // Gone with its view, or on to another page, popup or cover: the walk can go no further.
             if (!control || !control->window() || !(Whereabouts::of(window) == here)
                 || (!control->isVisible() && control->parentItem() && !control->parentItem()->isVisible()))
