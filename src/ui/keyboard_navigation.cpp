@@ -8,6 +8,8 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -390,6 +392,7 @@ void KeyboardSupport::focusChanged()
                                connect(item, &QObject::destroyed, this, &KeyboardSupport::holderChanged)};
         }
         m_holder = item;
+        m_holderName = item->objectName();
         m_holderPath.clear();
         // Inside a popup, the popup itself (the parent of its item in the overlay) may name one.
         for (QQuickItem *up = item; up; up = up->parentItem()) {
@@ -464,6 +467,83 @@ QQuickItem *openModalAbove(QQuickWindow *window, const QList<QPointer<QObject>> 
     return top && !gone.contains(QPointer<QObject>(top)) ? top : nullptr;
 }
 
+// The distance between two boxes (0 where they touch or overlap).
+double gapBetween(const QRectF &a, const QRectF &b)
+{
+    const double across = std::max({0.0, a.left() - b.right(), b.left() - a.right()});
+    const double down = std::max({0.0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return std::hypot(across, down);
+}
+
+// The control next to `gone` in the Tab chain, before or after it, that can take the focus now:
+// of the two, the one nearer on the screen (the one after it where both are as near). Null when
+// neither is a control of the chain inside the same popup as `gone`.
+QQuickItem *nearestInTabChain(QQuickItem *gone, QQuickWindow *window)
+{
+    const auto popupOf = [](const QQuickItem *item) -> const QQuickItem * {
+        for (const QQuickItem *up = item; up; up = up->parentItem())
+            if (up->inherits("QQuickPopupItem"))
+                return up;
+        return nullptr;
+    };
+    const QRectF goneBox = gone->mapRectToScene(QRectF(0, 0, gone->width(), gone->height()));
+    QQuickItem *nearest = nullptr;
+    double nearestGap = 0;
+    for (const bool forward : {true, false}) {
+        QQuickItem *candidate = gone->nextItemInFocusChain(forward);
+        if (!candidate || candidate == gone || !candidate->activeFocusOnTab() || !canTakeFocus(candidate, window)
+            || popupOf(candidate) != popupOf(gone))
+            continue;
+        const double gap = gapBetween(goneBox, candidate->mapRectToScene(QRectF(0, 0, candidate->width(), candidate->height())));
+        if (!nearest || gap < nearestGap) {
+            nearest = candidate;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
+
+// Whether `item` itself turned off (disabled or hidden) where it stands, the items round it still
+// shown and enabled: a button that disables itself at the end of its range, not a page going away.
+bool turnedOffInPlace(const QQuickItem *item, const QQuickWindow *window)
+{
+    const QQuickItem *parent = item ? item->parentItem() : nullptr;
+    return parent && item->window() == window && canTakeFocus(parent, window) && !canTakeFocus(item, window);
+}
+
+// The nearest item round a gone control (destroyed, or hidden with the view round it, which goes
+// soon) that is still there and shown, where a control of its name may be made in its place (a
+// row of buttons made anew from its model). None inside a navigator: the page beneath may hold a
+// control of the same name.
+QQuickItem *placeOfTheGone(const QList<QPointer<QObject>> &path, const QQuickWindow *window)
+{
+    for (const QPointer<QObject> &up : path) {
+        auto *around = qobject_cast<QQuickItem *>(up.data());
+        if (!around || !canTakeFocus(around, window))
+            continue;
+        return around->inherits("QQuickStackView") ? nullptr : around;
+    }
+    return nullptr;
+}
+
+// Inside `around`, the one shown, enabled control of the Tab chain named `name`; null where there
+// is none or several.
+QQuickItem *standIn(QQuickItem *around, const QString &name, const QQuickWindow *window)
+{
+    if (!around || name.isEmpty())
+        return nullptr;
+    QList<QQuickItem *> found;
+    const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == name && child->activeFocusOnTab() && canTakeFocus(child, window))
+                found.append(child);
+            look(child);
+        }
+    };
+    look(around);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
 } // namespace
 
 bool KeyboardNavigation::handOn(const QVariant &successors) const
@@ -502,9 +582,8 @@ void KeyboardSupport::handFocusOn()
     }
     // A popup opened meanwhile holds the keyboard.
     for (QQuickItem *up = now; up; up = up->parentItem())
-        if (up->inherits("QQuickPopupItem"))
-            if (!m_holder || !up->isAncestorOf(m_holder))
-                return;
+        if (up->inherits("QQuickPopupItem") && !m_holderPath.contains(QPointer<QObject>(up)))
+            return;
     QQuickItem *successor = nullptr;
     for (const QPointer<QObject> &up : std::as_const(m_holderPath)) {
         if (up && (successor = firstSuccessor(up->property("focusSuccessor"), m_window)))
@@ -513,6 +592,14 @@ void KeyboardSupport::handFocusOn()
     // Else the item the focus fell to, or one round it, may name one (a bar whose dialog closed).
     for (QQuickItem *up = now; !successor && up; up = up->parentItem())
         successor = firstSuccessor(up->property("focusSuccessor"), m_window);
+    // Else a control that turned itself off where it stands hands the focus to its nearest
+    // neighbour in the Tab chain (the other of two zoom buttons, the next step's button).
+    if (!successor && turnedOffInPlace(m_holder, m_window))
+        successor = nearestInTabChain(m_holder, m_window);
+    // Else one gone with the row round it (made anew from its model) hands it to the control of
+    // its name made in its place.
+    if (!successor && !canTakeFocus(m_holder, m_window))
+        successor = standIn(placeOfTheGone(m_holderPath, m_window), m_holderName, m_window);
     m_holder.clear();
     m_holderPath.clear();
     if (successor)

@@ -94,7 +94,11 @@ public:
 // `focusSuccessor` the gone control names, else the one the nearest item round it names (a view
 // names the control of its next step). A successor is an Item, or a list of Items of which the
 // first shown and enabled one takes the focus; while the keyboard is in use it shows it as after
-// a Tab. Where nothing names one, the focus stays where Qt left it.
+// a Tab. Where nothing names one, a control that turned itself off where it stands (disabled or
+// hidden, the items round it still there: a zoom button at the end of its range) hands the focus
+// to the nearer on the screen of its two neighbours in the Tab chain; one destroyed as the list
+// round it made its rows anew hands it to the control of the same name made in its place. Else
+// the focus stays where Qt left it.
 class KeyboardSupport : public QQuickItem
 {
     Q_OBJECT
@@ -174,6 +178,8 @@ private:
     // The control that holds the focus (or held it last), and the items round it when it took it:
     // where its successor is named once it is gone.
     QPointer<QQuickItem> m_holder;
+    // Its name: a list that makes its rows anew puts a control of the same name in its place.
+    QString m_holderName;
     QList<QPointer<QObject>> m_holderPath;
     QList<QMetaObject::Connection> m_holderWatches;
     bool m_handOnDue = false;

@@ -169,6 +169,7 @@ enum class Screen {
     CalibrationReview,
     DropdownWifi,
     TXFinalsPreview,
+    MatchSelectorChosen,
 };
 
 struct Row
@@ -339,6 +340,8 @@ const Row kRows[] = {
     {"ConnectionDropdownWifi", Screen::DropdownWifi, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
     // VO Doridu's finalists of the first final, on ENTER FINALS.
     {"TXFinalsPreview", Screen::TXFinalsPreview, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
+    // A match card chosen by Space: "Start Match" and "Load Sessions" below the cards.
+    {"MatchSelectorChosen", Screen::MatchSelectorChosen, "MatchSelectorScreen"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -465,6 +468,12 @@ const std::map<QString, const char *> kKeyboardReachToMend = {
 // The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
 // it (as the watch names them), and where it falls. Every other row fails on such a fall.
 const std::map<QString, std::pair<QStringList, const char *>> kFocusFallsToMend = {
+    {QStringLiteral("AnalysisDashboard"),
+     {{QStringLiteral("FilterChip 'All'")},
+      "a match-type chip pressed reloads the data body, which the chips stand in: the focus falls to its loader until the body is "
+      "made again, and nothing gives it back"}},
+    {QStringLiteral("ScoringAnalysis"),
+     {{QStringLiteral("FilterChip 'All'")}, "the analysis dashboard's chips, as in AnalysisDashboard"}},
 };
 
 QStringList rowViews(const Row &row)
@@ -646,6 +655,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
         ASSERT_NO_FATAL_FAILURE(enterPin());
         ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+    }
+
+    // The selector with the 60-shot match's card chosen by the keyboard, its action bar shown.
+    void toChosenMatchCard()
+    {
+        ASSERT_NO_FATAL_FAILURE(toSelector());
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
     }
 
     void toSessionList()
@@ -1109,6 +1127,8 @@ protected:
             return;
         case Screen::MatchSelector:
             return toSelector();
+        case Screen::MatchSelectorChosen:
+            return toChosenMatchCard();
         case Screen::SelectionMerge:
             // The event picker's "Combine a duplicate profile into this one".
             ASSERT_NO_FATAL_FAILURE(open(Screen::EventPicker));
@@ -1907,6 +1927,22 @@ protected:
         return {QStringLiteral("as it came in: ") + screen_audit::focusOnNoControl(window)};
     }
 
+    // The buttons of the views pressed by the keyboard until their presses change nothing (a zoom
+    // to its end, a step to the last one), in a small laptop's window: the focus stays on a control,
+    // marked and in view, when a button turns itself off under it.
+    QStringList focusThroughPresses()
+    {
+        const QSize size(1024, 640);
+        window->resize(size);
+        if (!resized(window, size))
+            return {QStringLiteral("the window did not take the size %1 for the presses").arg(sizeName(size))};
+        settle();
+        QStringList faults = screen_audit::focusLostByPresses(window);
+        for (QString &fault : faults)
+            fault.prepend(QStringLiteral("pressed at %1: ").arg(sizeName(size)));
+        return faults;
+    }
+
     // The drop-down lists of the views as they stand, each opened by the keyboard and judged.
     QStringList openListsAsShown(const QString &where)
     {
@@ -2302,6 +2338,8 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         else
             faults += answerByKeyboard(row);
     }
+    // Last, as its presses change what the views show.
+    faults += focusThroughPresses();
     ASSERT_NO_FATAL_FAILURE(closePopupsAndResize());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();

@@ -194,9 +194,95 @@ TEST(KeyboardSupportTest, TheFocusOfAControlThatGoesAwayGoesMarkedToTheSuccessor
     EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
 }
 
-// The watch the road tests keep on their window: a control that hides itself with the focus and
-// names no successor leaves the focus where no one sees it, and the watch names it; with a
-// successor named, nothing is lost.
+// A control that turns itself off where it stands (disabled at the end of its range, or hidden)
+// and names no successor hands the focus, marked, to the nearer on the screen of its neighbours
+// in the Tab chain: the other zoom button beside it rather than one far below; inside a dialog,
+// to the dialog's own control. One destroyed as its row is made anew hands it to the control of
+// its name made in its place.
+const QByteArray kTurnedOff = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+Item {
+    width: 600; height: 400
+    property int level: 1
+    KeyboardSupport {}
+    Column {
+        spacing: 120
+        Row {
+            spacing: 8
+            Button { objectName: "zoomOut"; text: "-"; focus: true; enabled: level > 0; onClicked: level -= 1 }
+            Label { text: level }
+            Button { objectName: "zoomIn"; text: "+"; enabled: level < 2; onClicked: level += 1 }
+        }
+        Column {
+            spacing: 8
+            Button { objectName: "once"; text: "Once"; onClicked: visible = false }
+            Button { objectName: "far"; text: "Far" }
+        }
+        // A row made anew from its model at every press (a list of presets, one marked chosen).
+        Row {
+            Repeater {
+                model: presets
+                delegate: Button {
+                    required property var modelData
+                    objectName: "preset_" + modelData.name
+                    text: modelData.name + (modelData.chosen ? " *" : "")
+                    onClicked: presets = presets.map(p => ({ name: p.name, chosen: p.name === modelData.name }))
+                }
+            }
+        }
+    }
+    property var presets: [{ name: "low", chosen: false }, { name: "high", chosen: true }]
+    Dialog {
+        id: question; objectName: "question"; modal: true; enter: null; exit: null
+        contentItem: Row {
+            Button { objectName: "ask"; text: "Ask"; onClicked: enabled = false }
+            Button { objectName: "answer"; text: "Answer" }
+        }
+    }
+    function ask() { question.open(); question.contentItem.children[0].forceActiveFocus(Qt.TabFocusReason) }
+}
+)";
+
+TEST(KeyboardSupportTest, AControlThatTurnsOffOrIsMadeAnewUnderTheFocusHandsItOnMarked)
+{
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(kTurnedOff);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    QQuickWindow *window = smoke.window();
+    ASSERT_TRUE(activated(smoke));
+    FocusWatch watch(window);
+    const struct
+    {
+        const char *pressed;
+        int presses;
+        const char *handedTo;
+    } cases[] = {
+        {"zoomOut", 1, "zoomIn"}, // the next in the chain is the nearer
+        {"zoomIn", 2, "zoomOut"}, // the one before it is: "once" stands far below
+        {"once", 1, "far"},       // hidden, not disabled: the next, just below
+        {"preset_low", 1, "preset_low"}, // destroyed with its row: the one made in its place
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pressed);
+        ASSERT_TRUE(tabTo(window, QString::fromLatin1(c.pressed)));
+        for (int i = 0; i < c.presses; ++i)
+            press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QString::fromLatin1(c.handedTo)); })) << describe(focused(window));
+        EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+    }
+    QMetaObject::invokeMethod(root, "ask");
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("ask")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("answer")); })) << describe(focused(window));
+    EXPECT_EQ(watch.check(), QStringList());
+}
+
+// The watch the road tests keep on their window: a control that hides with its view, the focus
+// on it and no successor named, leaves the focus where no one sees it, and the watch names it;
+// with a successor named, nothing is lost.
 const QByteArray kLostFocus = R"(
 import QtQuick
 import QtQuick.Controls
@@ -204,7 +290,11 @@ import Tarvex.Ui
 Item {
     KeyboardSupport {}
     Column {
-        Button { objectName: "skip"; text: "Skip"; focus: true; onClicked: visible = false }
+        Item {
+            id: step
+            width: skip.width; height: skip.height
+            Button { id: skip; objectName: "skip"; text: "Skip"; focus: true; onClicked: step.visible = false }
+        }
         Item {
             property var focusSuccessor: next
             width: named.width; height: named.height

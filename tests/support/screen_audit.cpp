@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace screen_audit {
 
@@ -996,7 +997,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         QImage next = settledPicture(window, current);
         checkRing(current);
         checkFocusedLook(current, next);
-        for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window))
+        for (const QString &fault : focusCoveredBy(window) + focusRingFaults(window) + focusOutOfView(window))
             if (!walk.focusCovered.contains(fault))
                 walk.focusCovered.append(fault);
         if (before && before != current && cameByTab)
@@ -1494,6 +1495,17 @@ QString describePopup(const QQuickItem *popupItem)
     return tipText.toString().isEmpty() ? name : name + QStringLiteral(" '%1'").arg(tipText.toString().left(40));
 }
 
+// The control that has the keyboard's focus (or holds the item that has it); null when the focus
+// is on no control.
+QQuickItem *focusedControl(QQuickWindow *window)
+{
+    QQuickItem *focus = window->activeFocusItem();
+    if (!focus || focus == window->contentItem())
+        return nullptr;
+    QQuickItem *control = controlOf(focus);
+    return isControl(control) ? control : nullptr;
+}
+
 } // namespace
 
 QStringList focusCoveredBy(QQuickWindow *window)
@@ -1525,11 +1537,8 @@ QStringList focusCoveredBy(QQuickWindow *window)
 
 QStringList focusRingFaults(QQuickWindow *window)
 {
-    QQuickItem *focus = window->activeFocusItem();
-    if (!focus || focus == window->contentItem())
-        return {};
-    QQuickItem *control = controlOf(focus);
-    if (!isControl(control))
+    QQuickItem *control = focusedControl(window);
+    if (!control)
         return {};
     QQuickItem *ring = nullptr;
     for (QQuickItem *child : control->findChildren<QQuickItem *>(QStringLiteral("focusRing")))
@@ -1578,3 +1587,173 @@ QStringList focusRingFaults(QQuickWindow *window)
 
 } // namespace screen_audit
 
+
+namespace screen_audit {
+
+QStringList focusOutOfView(QQuickWindow *window)
+{
+    QQuickItem *control = focusedControl(window);
+    if (!control)
+        return {};
+    const QRectF windowBox(QPointF(0, 0), QSizeF(window->size()));
+    const QRectF box = sceneBox(control);
+    // Where the control can be seen: the window, cut to every item round it that clips.
+    QRectF shown = windowBox;
+    for (const QQuickItem *up = control->parentItem(); up; up = up->parentItem())
+        if (up->clip())
+            shown &= sceneBox(up);
+    // Along each side the control lies inside what shows it, or fills it (a card taller than
+    // its view).
+    constexpr double kSlack = 1;
+    const bool acrossInView = (box.left() >= shown.left() - kSlack && box.right() <= shown.right() + kSlack)
+        || (box.left() <= shown.left() + kSlack && box.right() >= shown.right() - kSlack);
+    const bool downInView = (box.top() >= shown.top() - kSlack && box.bottom() <= shown.bottom() + kSlack)
+        || (box.top() <= shown.top() + kSlack && box.bottom() >= shown.bottom() - kSlack);
+    QStringList found;
+    if (shown.isEmpty() || !acrossInView || !downInView)
+        found.append(describe(control)
+                     + QStringLiteral(": has the keyboard's focus at %1,%2 %3x%4, not whole in view (%5,%6 %7x%8 shows it)")
+                           .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                           .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
+    // Its ring: two strokes wide, of which the outer one may meet the window's edge.
+    for (const QQuickItem *ring : control->findChildren<QQuickItem *>(QStringLiteral("focusRing"))) {
+        if (!ring->isVisible())
+            continue;
+        const QRectF ringBox = sceneBox(ring);
+        const double stroke = ring->property("stroke").toReal();
+        if (!windowBox.adjusted(-stroke - 0.5, -stroke - 0.5, stroke + 0.5, stroke + 0.5).contains(ringBox))
+            found.append(describe(control) + QStringLiteral(": its focus ring (%1,%2 %3x%4) lies outside the window")
+                                                 .arg(ringBox.x()).arg(ringBox.y()).arg(ringBox.width()).arg(ringBox.height()));
+    }
+    return found;
+}
+
+namespace {
+
+// What a press may change that leaves the view it was made on: the layer that takes the keys
+// (a modal popup, a cover) and the page each navigator shows.
+struct Whereabouts
+{
+    QPointer<QQuickItem> layer;
+    QList<QPointer<QQuickItem>> pages;
+
+    static Whereabouts of(QQuickWindow *window)
+    {
+        Whereabouts here;
+        here.layer = activeLayer(window);
+        for (QQuickItem *item : window->contentItem()->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickStackView") || item->inherits("QQuickSwipeView"))
+                here.pages.append(item->property("currentItem").value<QQuickItem *>());
+        return here;
+    }
+    bool operator==(const Whereabouts &other) const { return layer == other.layer && pages == other.pages; }
+};
+
+// A press has had its effect: its handlers and the turn after them ran (a focus handed on is
+// handed in a queued call), two frames were drawn, and no popup or navigator is moving.
+void letThePressTell(QQuickWindow *window)
+{
+    QCoreApplication::processEvents();
+    quick_view::nextFrame(window);
+    QCoreApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    const auto moving = [&] {
+        if (!quick_view::noPopupMoving(window))
+            return true;
+        for (QObject *o : window->findChildren<QObject *>())
+            if (o->inherits("QQuickStackView") && o->property("busy").toBool())
+                return true;
+        return false;
+    };
+    while (moving() && waited.elapsed() < 3000)
+        quick_view::nextFrame(window);
+    quick_view::nextFrame(window);
+}
+
+// A button a press works once and again: no toggle, which a press turns back.
+bool pressedOverAndOver(const QQuickItem *control)
+{
+    return control->inherits("QQuickAbstractButton") && !control->property("checkable").toBool() && control->isEnabled();
+}
+
+} // namespace
+
+QStringList focusLostByPresses(QQuickWindow *window, int maxTabs)
+{
+    // Enough for a zoom's whole range in its steps; a button whose every press changes the window
+    // (a clock running beside it) stops there.
+    constexpr int kMaxPresses = 16;
+    // Longer than the window's keyboard support looks for a control made anew in a gone one's
+    // place.
+    constexpr qint64 kLaterMs = 3000;
+    QStringList found;
+    QQuickItem *layer = activeLayer(window);
+    QList<QPointer<QQuickItem>> visited;
+    // The next control is the one a button that turned off handed the focus to, else Tab's.
+    bool handedOn = false;
+    for (int tab = 0; tab < maxTabs; ++tab) {
+        if (!std::exchange(handedOn, false)) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        QQuickItem *current = window->activeFocusItem();
+        if (!current || current == window->contentItem() || (current != layer && !layer->isAncestorOf(current)))
+            break;
+        // Round the chain once; a control handed the focus after its turn is passed by.
+        if (visited.contains(current)) {
+            if (current == visited.first())
+                break;
+            continue;
+        }
+        visited.append(current);
+        const QPointer<QQuickItem> control = controlOf(current);
+        if (!pressedOverAndOver(control))
+            continue;
+        const Whereabouts here = Whereabouts::of(window);
+        const QString name = describe(control);
+        QImage before = window->grabWindow(), earlier;
+        for (int press = 1; press <= kMaxPresses; ++press) {
+            QTest::keyClick(window, Qt::Key_Space);
+            letThePressTell(window);
+            // What a press leads to may come a moment later (a question opened once the sheet
+            // closed, a control made anew once its view loaded again).
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < kLaterMs && Whereabouts::of(window) == here && !focusOnNoControl(window).isEmpty())
+                quick_view::nextFrame(window);
+            // Gone with its view, or on to another page, popup or cover: the walk can go no further.
+            if (!control || !control->window() || !(Whereabouts::of(window) == here)
+                || (!control->isVisible() && control->parentItem() && !control->parentItem()->isVisible()))
+                return found;
+            if (const QString lost = focusOnNoControl(window); !lost.isEmpty()) {
+                found.append(QStringLiteral("%1 pressed %2 times: %3").arg(name).arg(press).arg(lost));
+                // The walk goes on from the control after it, as a user would Tab to it.
+                QQuickItem *after = control->nextItemInFocusChain(true);
+                if (!after || after == control || (after != layer && !layer->isAncestorOf(after)))
+                    return found;
+                after->forceActiveFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                handedOn = true;
+                break;
+            }
+            QQuickItem *now = controlOf(window->activeFocusItem());
+            if (now != control) {
+                // Handed on: the control that took the focus shows it where it can be seen.
+                for (const QString &fault : focusOutOfView(window))
+                    found.append(QStringLiteral("%1 pressed %2 times: %3").arg(name).arg(press).arg(fault));
+                if (const QString unmarked = focusMarkMissing(window); !unmarked.isEmpty())
+                    found.append(QStringLiteral("%1 pressed %2 times: %3").arg(name).arg(press).arg(unmarked));
+                handedOn = true;
+                break;
+            }
+            QImage after = window->grabWindow();
+            if (after == before || after == earlier)
+                break;
+            earlier = std::exchange(before, std::move(after));
+        }
+    }
+    return found;
+}
+
+} // namespace screen_audit

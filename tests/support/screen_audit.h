@@ -149,7 +149,8 @@ struct TabWalk
     // (which bring the view along as the focus moves, and pass it the scroll keys).
     QStringList wholeViews;
     // Notices and tips drawn over the control the focus landed on, its ring hidden beneath them,
-    // and rings cut or drawn over a field's text (`focusCoveredBy`, `focusRingFaults` at each stop).
+    // rings cut or drawn over a field's text, and controls left out of view (`focusCoveredBy`,
+    // `focusRingFaults`, `focusOutOfView` at each stop).
     QStringList focusCovered;
     // Texts of a control under WCAG AA in its focused look, judged at each stop on the window as
     // the focus had settled there (a style that lightens a focused button's fill, say).
@@ -215,5 +216,27 @@ QStringList focusCoveredBy(QQuickWindow *window);
 // by a view that clips it (a bar's button as tall as its bar), or drawn inside a text field over
 // the start of its text (a field that draws from its very edge).
 QStringList focusRingFaults(QQuickWindow *window);
+
+} // namespace screen_audit
+
+namespace screen_audit {
+
+// Whether the user sees the control that has the focus: whole inside the window and inside every
+// view round it that clips (a scrolling view has brought it in as the focus came; a control taller
+// or wider than such a view fills it along that side), and its focus ring inside the window. Empty
+// when it is (or when the focus is on no control: `focusOnNoControl` asks that), else one line
+// naming the control and where it stands.
+QStringList focusOutOfView(QQuickWindow *window);
+
+// The buttons of the top-most layer pressed by the keyboard, one after the other: Tab goes round
+// the chain, and on each button that is no toggle Space is pressed again and again, until a press
+// changes nothing on the window (or changes it back), or the button turns itself off and the
+// focus goes elsewhere. After each press the focus must stand on a shown control of the layer,
+// marked, in view (a button that turned off hands it on to a neighbour; where the focus fell to no
+// control, the walk goes on from the control after the button). The walk ends early,
+// without a finding, at the first press that leads elsewhere: another page, a modal popup or a
+// cover opened, the button gone with its view. Each finding is one line; the focus is left where
+// the walk ended.
+QStringList focusLostByPresses(QQuickWindow *window, int maxTabs = 250);
 
 } // namespace screen_audit

@@ -291,209 +291,219 @@ Page {
             Item { Layout.fillHeight: true }
         }
 
-        // With a player: the panel of mode cards and the action bar.
-        Item { Layout.fillHeight: true; visible: screen.selector.hasPlayer }
-        Pane {
-            id: panel
-            objectName: "modePanel"
+        // With a player: the panel of mode cards and the action bar, centred in the height the
+        // header leaves. Where that is shorter than the panel (a small laptop's window, the cards
+        // grown to a long subtitle) the panel scrolls, and a control that takes the focus is
+        // brought into view.
+        KeyScrollFlickable {
+            id: panelScroller
+            objectName: "modePanelScroller"
             Layout.fillWidth: true
+            Layout.fillHeight: true
             visible: screen.selector.hasPlayer
-            padding: screen.phone ? Responsive.smallPadding : Responsive.mediumPadding
-            background: Rectangle { radius: Responsive.cardRadius; color: Colors.white }
+            contentHeight: Math.max(height, panel.height)
+            clip: true
+            Pane {
+                id: panel
+                objectName: "modePanel"
+                width: panelScroller.width
+                y: Math.max(0, (panelScroller.height - panel.height) / 2)
+                padding: screen.phone ? Responsive.smallPadding : Responsive.mediumPadding
+                background: Rectangle { radius: Responsive.cardRadius; color: Colors.white }
 
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: screen.phone ? Responsive.smallPadding : Responsive.mediumPadding
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: screen.phone ? Responsive.smallPadding : Responsive.mediumPadding
 
-                Label {
-                    Layout.fillWidth: true
-                    text: "Select Match Mode"
-                    color: Colors.accent
-                    font: Typography.title(screen.phone ? Responsive.bodySize : Responsive.subtitleSize).font
-                    elide: Text.ElideRight
-                }
-
-                // All cards in one row on a landscape window; otherwise a row that scrolls.
-                Flickable {
-                    id: cardScroller
-                    objectName: "cardRow"
-                    readonly property bool shared: Responsive.isLandscape
-                    readonly property real margin: screen.width * (screen.phone ? 0.005 : 0.01)
-                    readonly property real cardWidth: shared ? (width - cardRepeater.count * 2 * margin) / Math.max(1, cardRepeater.count)
-                                                             : Math.max(Responsive.buttonWidth * 1.1, width * 0.55)
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: cardLine.implicitHeight
-                    contentWidth: cardLine.implicitWidth
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    interactive: contentWidth > width
-                    clip: true
-
-                    // Scrolls the row to `slot`, one of its cards.
-                    function reveal(slot: Item) {
-                        cardScroller.contentX = Math.max(0, Math.min(slot.x - cardScroller.margin, cardScroller.contentWidth - cardScroller.width))
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Select Match Mode"
+                        color: Colors.accent
+                        font: Typography.title(screen.phone ? Responsive.bodySize : Responsive.subtitleSize).font
+                        elide: Text.ElideRight
                     }
-                    // Scrolls the row back to the chosen card (Tab on the way to the action bar
-                    // went past the cards after it).
-                    function revealSelected() {
-                        for (let i = 0; i < cardRepeater.count; ++i) {
-                            const slot = cardRepeater.itemAt(i)
-                            if (slot && slot.selected)
-                                return cardScroller.reveal(slot)
+
+                    // All cards in one row on a landscape window; otherwise a row that scrolls.
+                    Flickable {
+                        id: cardScroller
+                        objectName: "cardRow"
+                        readonly property bool shared: Responsive.isLandscape
+                        readonly property real margin: screen.width * (screen.phone ? 0.005 : 0.01)
+                        readonly property real cardWidth: shared ? (width - cardRepeater.count * 2 * margin) / Math.max(1, cardRepeater.count)
+                                                                 : Math.max(Responsive.buttonWidth * 1.1, width * 0.55)
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: cardLine.implicitHeight
+                        contentWidth: cardLine.implicitWidth
+                        contentHeight: height
+                        flickableDirection: Flickable.HorizontalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        interactive: contentWidth > width
+                        clip: true
+
+                        // Scrolls the row to `slot`, one of its cards.
+                        function reveal(slot: Item) {
+                            cardScroller.contentX = Math.max(0, Math.min(slot.x - cardScroller.margin, cardScroller.contentWidth - cardScroller.width))
                         }
-                    }
+                        // Scrolls the row back to the chosen card (Tab on the way to the action bar
+                        // went past the cards after it).
+                        function revealSelected() {
+                            for (let i = 0; i < cardRepeater.count; ++i) {
+                                const slot = cardRepeater.itemAt(i)
+                                if (slot && slot.selected)
+                                    return cardScroller.reveal(slot)
+                            }
+                        }
 
-                    Row {
-                        id: cardLine
-                        Repeater {
-                            id: cardRepeater
-                            model: screen.selector.cards
-                            // Cards made once the player is known take the focus as the first ones do.
-                            onItemAdded: (index) => { if (index === 0) screen.focusFirstCard() } // qmllint disable unqualified
-                            // A focus scope: the focus given to it goes to its card.
-                            delegate: FocusScope {
-                                id: slot
-                                required property int index
-                                required property int mode
-                                required property string title
-                                required property string subtitle
-                                required property string iconName
-                                required property bool unavailable
-                                required property bool selected
-                                required property bool academy
-                                width: cardScroller.cardWidth + 2 * cardScroller.margin // qmllint disable unqualified
-                                height: modeCard.implicitHeight + 2 * Responsive.tinyPadding
-                                MatchModeCard {
-                                    id: modeCard
-                                    focus: true
-                                    x: cardScroller.margin // qmllint disable unqualified
-                                    y: Responsive.tinyPadding
-                                    width: cardScroller.cardWidth // qmllint disable unqualified
-                                    // Every card as high as the highest.
-                                    height: cardLine.height - 2 * Responsive.tinyPadding // qmllint disable unqualified
-                                    mode: slot.mode
-                                    title: slot.title
-                                    subtitle: slot.subtitle
-                                    iconName: slot.iconName
-                                    unavailable: slot.unavailable
-                                    selected: slot.selected
-                                    academy: slot.academy
-                                    onClicked: screen.selector.handleMatchSelection(slot.mode) // qmllint disable unqualified
-                                    // The card in focus scrolls into view.
-                                    onActiveFocusChanged: if (activeFocus) cardScroller.reveal(slot) // qmllint disable unqualified
+                        Row {
+                            id: cardLine
+                            Repeater {
+                                id: cardRepeater
+                                model: screen.selector.cards
+                                // Cards made once the player is known take the focus as the first ones do.
+                                onItemAdded: (index) => { if (index === 0) screen.focusFirstCard() } // qmllint disable unqualified
+                                // A focus scope: the focus given to it goes to its card.
+                                delegate: FocusScope {
+                                    id: slot
+                                    required property int index
+                                    required property int mode
+                                    required property string title
+                                    required property string subtitle
+                                    required property string iconName
+                                    required property bool unavailable
+                                    required property bool selected
+                                    required property bool academy
+                                    width: cardScroller.cardWidth + 2 * cardScroller.margin // qmllint disable unqualified
+                                    height: modeCard.implicitHeight + 2 * Responsive.tinyPadding
+                                    MatchModeCard {
+                                        id: modeCard
+                                        focus: true
+                                        x: cardScroller.margin // qmllint disable unqualified
+                                        y: Responsive.tinyPadding
+                                        width: cardScroller.cardWidth // qmllint disable unqualified
+                                        // Every card as high as the highest.
+                                        height: cardLine.height - 2 * Responsive.tinyPadding // qmllint disable unqualified
+                                        mode: slot.mode
+                                        title: slot.title
+                                        subtitle: slot.subtitle
+                                        iconName: slot.iconName
+                                        unavailable: slot.unavailable
+                                        selected: slot.selected
+                                        academy: slot.academy
+                                        onClicked: screen.selector.handleMatchSelection(slot.mode) // qmllint disable unqualified
+                                        // The card in focus scrolls into view.
+                                        onActiveFocusChanged: if (activeFocus) cardScroller.reveal(slot) // qmllint disable unqualified
+                                    }
                                 }
                             }
                         }
                     }
-                }
 
-                // The action bar, while a card is selected: one split button.
-                RowLayout {
-                    objectName: "actionBar"
-                    Layout.fillWidth: true
-                    visible: screen.selector.hasSelection
-                    spacing: 0
-
-                    Button {
-                        id: startButton
-                        objectName: "startMatchButton"
+                    // The action bar, while a card is selected: one split button.
+                    RowLayout {
+                        objectName: "actionBar"
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: "Start Match"
-                        onClicked: screen.selector.startNewMatch()
-                        onActiveFocusChanged: if (activeFocus) cardScroller.revealSelected()
-                        contentItem: RowLayout {
-                            spacing: Responsive.tinyPadding
-                            Item { Layout.fillWidth: true }
-                            MaterialIcon { name: Icons.playArrow; size: 1.2 * Responsive.bodySize; color: Colors.white }
-                            Label {
-                                Layout.maximumWidth: startButton.availableWidth - 1.2 * Responsive.bodySize - Responsive.tinyPadding
-                                text: "Start Match"
-                                color: Colors.white
-                                font: Typography.button(Colors.white, Responsive.bodySize, Font.Bold).font
-                                elide: Text.ElideRight
-                            }
-                            Item { Layout.fillWidth: true }
-                        }
-                        background: Item {
-                            implicitHeight: Responsive.buttonHeight
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: Responsive.cardRadius
-                                color: startButton.down ? Colors.slate : Colors.accent
-                            }
-                            // Square right corners where "Load Sessions" joins it.
-                            Rectangle {
-                                visible: screen.selector.showLoadSessions
-                                anchors.right: parent.right
-                                anchors.top: parent.top
-                                anchors.bottom: parent.bottom
-                                width: Responsive.cardRadius
-                                color: startButton.down ? Colors.slate : Colors.accent
-                            }
-                            FocusRing { shown: startButton.visualFocus; targetRadius: Responsive.cardRadius }
-                        }
-                    }
+                        visible: screen.selector.hasSelection
+                        spacing: 0
 
-                    Button {
-                        id: loadButton
-                        objectName: "loadSessionsButton"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        visible: screen.selector.showLoadSessions
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: "Load Sessions"
-                        onClicked: screen.selector.openSessionList()
-                        onActiveFocusChanged: if (activeFocus) cardScroller.revealSelected()
-                        contentItem: RowLayout {
-                            spacing: Responsive.tinyPadding
-                            Item { Layout.fillWidth: true }
-                            MaterialIcon { name: Icons.history; size: 1.2 * Responsive.bodySize; color: Colors.accent }
-                            Label {
-                                Layout.maximumWidth: loadButton.availableWidth - 1.2 * Responsive.bodySize - Responsive.tinyPadding
-                                text: "Load Sessions"
-                                color: Colors.accent
-                                font: Typography.button(Colors.white, Responsive.bodySize, Font.Bold).font
-                                elide: Text.ElideRight
+                        Button {
+                            id: startButton
+                            objectName: "startMatchButton"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.name: "Start Match"
+                            onClicked: screen.selector.startNewMatch()
+                            onActiveFocusChanged: if (activeFocus) cardScroller.revealSelected()
+                            contentItem: RowLayout {
+                                spacing: Responsive.tinyPadding
+                                Item { Layout.fillWidth: true }
+                                MaterialIcon { name: Icons.playArrow; size: 1.2 * Responsive.bodySize; color: Colors.white }
+                                Label {
+                                    Layout.maximumWidth: startButton.availableWidth - 1.2 * Responsive.bodySize - Responsive.tinyPadding
+                                    text: "Start Match"
+                                    color: Colors.white
+                                    font: Typography.button(Colors.white, Responsive.bodySize, Font.Bold).font
+                                    elide: Text.ElideRight
+                                }
+                                Item { Layout.fillWidth: true }
                             }
-                            Item { Layout.fillWidth: true }
-                        }
-                        background: Item {
-                            implicitHeight: Responsive.buttonHeight
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: Responsive.cardRadius
-                                color: loadButton.down ? Colors.grey300 : Colors.white
-                                border.width: 2
-                                border.color: Colors.accent
-                            }
-                            // Square left corners where "Start Match" joins it.
-                            Rectangle {
-                                anchors.left: parent.left
-                                anchors.top: parent.top
-                                anchors.bottom: parent.bottom
-                                width: Responsive.cardRadius
-                                color: loadButton.down ? Colors.grey300 : Colors.white
-                                border.width: 2
-                                border.color: Colors.accent
+                            background: Item {
+                                implicitHeight: Responsive.buttonHeight
                                 Rectangle {
                                     anchors.fill: parent
-                                    anchors.topMargin: 2
-                                    anchors.bottomMargin: 2
-                                    anchors.rightMargin: -1
-                                    color: parent.color
+                                    radius: Responsive.cardRadius
+                                    color: startButton.down ? Colors.slate : Colors.accent
                                 }
+                                // Square right corners where "Load Sessions" joins it.
+                                Rectangle {
+                                    visible: screen.selector.showLoadSessions
+                                    anchors.right: parent.right
+                                    anchors.top: parent.top
+                                    anchors.bottom: parent.bottom
+                                    width: Responsive.cardRadius
+                                    color: startButton.down ? Colors.slate : Colors.accent
+                                }
+                                FocusRing { shown: startButton.visualFocus; targetRadius: Responsive.cardRadius }
                             }
-                            FocusRing { shown: loadButton.visualFocus; targetRadius: Responsive.cardRadius }
+                        }
+
+                        Button {
+                            id: loadButton
+                            objectName: "loadSessionsButton"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            visible: screen.selector.showLoadSessions
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.name: "Load Sessions"
+                            onClicked: screen.selector.openSessionList()
+                            onActiveFocusChanged: if (activeFocus) cardScroller.revealSelected()
+                            contentItem: RowLayout {
+                                spacing: Responsive.tinyPadding
+                                Item { Layout.fillWidth: true }
+                                MaterialIcon { name: Icons.history; size: 1.2 * Responsive.bodySize; color: Colors.accent }
+                                Label {
+                                    Layout.maximumWidth: loadButton.availableWidth - 1.2 * Responsive.bodySize - Responsive.tinyPadding
+                                    text: "Load Sessions"
+                                    color: Colors.accent
+                                    font: Typography.button(Colors.white, Responsive.bodySize, Font.Bold).font
+                                    elide: Text.ElideRight
+                                }
+                                Item { Layout.fillWidth: true }
+                            }
+                            background: Item {
+                                implicitHeight: Responsive.buttonHeight
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: Responsive.cardRadius
+                                    color: loadButton.down ? Colors.grey300 : Colors.white
+                                    border.width: 2
+                                    border.color: Colors.accent
+                                }
+                                // Square left corners where "Start Match" joins it.
+                                Rectangle {
+                                    anchors.left: parent.left
+                                    anchors.top: parent.top
+                                    anchors.bottom: parent.bottom
+                                    width: Responsive.cardRadius
+                                    color: loadButton.down ? Colors.grey300 : Colors.white
+                                    border.width: 2
+                                    border.color: Colors.accent
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        anchors.topMargin: 2
+                                        anchors.bottomMargin: 2
+                                        anchors.rightMargin: -1
+                                        color: parent.color
+                                    }
+                                }
+                                FocusRing { shown: loadButton.visualFocus; targetRadius: Responsive.cardRadius }
+                            }
                         }
                     }
                 }
             }
         }
-        Item { Layout.fillHeight: true; visible: screen.selector.hasPlayer }
     }
 
     // "Player Options": View Profile, Change Player, Cancel.
