@@ -555,6 +555,15 @@ bool KeyboardNavigation::handOn(const QVariant &successors) const
     return true;
 }
 
+bool KeyboardNavigation::focusNamed(QQuickItem *region, const QString &name) const
+{
+    QQuickItem *control = region ? standIn(region, name, region->window()) : nullptr;
+    if (!control)
+        return false;
+    control->forceActiveFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void KeyboardSupport::handFocusOn()
 {
     m_handOnDue = false;

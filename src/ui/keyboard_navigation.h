@@ -65,6 +65,9 @@ public:
     // Gives the keyboard focus, marked as by Tab, to the first of `successors` (an Item or a list
     // of Items, as a `focusSuccessor` names them) that is shown and enabled. False when none is.
     Q_INVOKABLE bool handOn(const QVariant &successors) const;
+    // Gives the keyboard focus, marked as by Tab, to the one shown and enabled control of the Tab
+    // chain inside `region` named `name`. False when there is none, or more than one.
+    Q_INVOKABLE bool focusNamed(QQuickItem *region, const QString &name) const;
 };
 
 // Placed once in a window, makes its controls work from the keyboard as they do from the mouse:

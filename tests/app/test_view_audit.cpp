@@ -468,12 +468,6 @@ const std::map<QString, const char *> kKeyboardReachToMend = {
 // The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
 // it (as the watch names them), and where it falls. Every other row fails on such a fall.
 const std::map<QString, std::pair<QStringList, const char *>> kFocusFallsToMend = {
-    {QStringLiteral("AnalysisDashboard"),
-     {{QStringLiteral("FilterChip 'All'")},
-      "a match-type chip pressed reloads the data body, which the chips stand in: the focus falls to its loader until the body is "
-      "made again, and nothing gives it back"}},
-    {QStringLiteral("ScoringAnalysis"),
-     {{QStringLiteral("FilterChip 'All'")}, "the analysis dashboard's chips, as in AnalysisDashboard"}},
 };
 
 QStringList rowViews(const Row &row)

@@ -23,6 +23,8 @@ Page {
     background: Rectangle { color: Colors.disclaimerTop }
 
     readonly property bool wide: Math.min(width, height) >= 600
+    // The filter chip pressed by the keyboard, whose press reloads the body it stands in.
+    property string pressedChip: ""
 
     Connections {
         target: page.dashboard
@@ -217,6 +219,15 @@ Page {
         anchors.fill: parent
         active: page.dashboard.body === AnalysisDashboardState.Data
         sourceComponent: dataComponent
+        // A control that goes with the body hands the focus to Back while the next body loads;
+        // the new data body gives it back to the chip whose press reloaded it, unless the focus
+        // moved on meanwhile.
+        readonly property var focusSuccessor: backButton
+        onLoaded: {
+            if (page.pressedChip.length > 0 && page.Window.activeFocusItem === backButton)
+                KeyboardNavigation.focusNamed(item, page.pressedChip)
+            page.pressedChip = ""
+        }
     }
 
     Component {
@@ -262,6 +273,7 @@ Page {
                             selected: modelData.selected
                             iconName: index === 3 ? Icons.dateRange : ""
                             onClicked: {
+                                page.pressedChip = activeFocus ? objectName : "" // qmllint disable unqualified
                                 if (index === 3) {
                                     page.dashboard.filters.openRangePicker() // qmllint disable unqualified
                                     rangePicker.open() // qmllint disable unqualified
@@ -290,7 +302,10 @@ Page {
                         y: 1
                         text: modelData.label
                         selected: modelData.selected
-                        onClicked: page.dashboard.filters.chooseMatchType(index) // qmllint disable unqualified
+                        onClicked: {
+                            page.pressedChip = activeFocus ? objectName : "" // qmllint disable unqualified
+                            page.dashboard.filters.chooseMatchType(index) // qmllint disable unqualified
+                        }
                         onActiveFocusChanged: if (activeFocus) matchBar.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
                     }
                 }
