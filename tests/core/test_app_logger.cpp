@@ -10,21 +10,32 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString kTime = QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?");
 
-// What the developer diagnostic channel shows an attached debugger, for as long as it lives.
+// What the developer diagnostic channel shows an attached debugger, for as long as it lives. The
+// logger speaks on it from the caller's thread and from its writer thread at once.
 class DiagnosticCapture
 {
 public:
     DiagnosticCapture()
     {
-        s_lines.clear();
+        {
+            const std::lock_guard lock(s_mutex);
+            s_lines.clear();
+        }
         QLoggingCategory::setFilterRules(QStringLiteral("tarvex.core.debug=true"));
         m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &msg) {
-            if (QLatin1String(context.category) == QLatin1String("tarvex.core"))
-                s_lines << msg;
+            if (QLatin1String(context.category) != QLatin1String("tarvex.core"))
+                return;
+            const std::lock_guard lock(s_mutex);
+            s_lines << msg;
         });
     }
     ~DiagnosticCapture()
@@ -35,9 +46,14 @@ public:
     DiagnosticCapture(const DiagnosticCapture &) = delete;
     DiagnosticCapture &operator=(const DiagnosticCapture &) = delete;
 
-    const QStringList &lines() const { return s_lines; }
+    QStringList lines() const
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_lines;
+    }
 
 private:
+    static inline std::mutex s_mutex;
     static inline QStringList s_lines;
     QtMessageHandler m_previous = nullptr;
 };
@@ -173,6 +189,53 @@ TEST_F(AppLoggerTest, ThousandsOfEntriesArriveWholeAndInIssueOrder)
         }
     }
     EXPECT_EQ(sessionLog().count(QLatin1Char('\n')), kCount / 2);
+}
+
+// Threads of every kind log at once, from the first entry of the process on (which resolves the
+// files): every entry arrives whole, each thread's in the order it issued them.
+TEST_F(AppLoggerTest, EntriesFromSeveralThreadsAtOnceArriveWholeEachInItsOrder)
+{
+    constexpr int kThreads = 6;
+    constexpr int kEach = 400;
+    const DiagnosticCapture diagnostic;
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &ready] {
+            ++ready;
+            while (ready < kThreads)
+                std::this_thread::yield();
+            for (int i = 0; i < kEach; ++i) {
+                if (i % 3 == 0)
+                    AppLogger::trackSession(QStringLiteral("T%1").arg(t), QStringLiteral("E%1").arg(i));
+                else
+                    AppLogger::log(QStringLiteral("T%1 L%2").arg(t).arg(i), {.error = QStringLiteral("T%1 e%2").arg(t).arg(i)});
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    const QStringList lines = appLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<int> next(kThreads, 0);
+    const QRegularExpression entry(QStringLiteral("^%1 \\S+ \\[(SESSION\\] \\[T(?<session>\\d)\\] E|APP\\] \\[INFO\\] T(?<app>\\d) L)(?<i>\\d+)$").arg(kTime));
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const QRegularExpressionMatch match = entry.match(lines[at]);
+        ASSERT_TRUE(match.hasMatch()) << "line " << at << ": " << lines[at].toStdString();
+        const bool session = !match.captured(u"session").isEmpty();
+        const int t = match.captured(session ? u"session" : u"app").toInt();
+        const int i = match.captured(u"i").toInt();
+        ASSERT_EQ(i, next[t]) << "thread " << t << ": " << lines[at].toStdString();
+        next[t] = i + 1;
+        if (!session) {
+            ASSERT_LT(at + 1, lines.size());
+            EXPECT_EQ(lines[++at], QStringLiteral("Error: T%1 e%2").arg(t).arg(i));
+        }
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(next[t], kEach) << "thread " << t;
+    EXPECT_EQ(sessionLog().count(QLatin1Char('\n')), kThreads * ((kEach + 2) / 3));
+    EXPECT_EQ(diagnostic.lines().size(), kThreads * kEach);
 }
 
 TEST_F(AppLoggerTest, SecretsNeverReachTheFilesNorTheDiagnosticChannel)
