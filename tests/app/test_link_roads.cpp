@@ -1105,9 +1105,11 @@ TEST_P(ReturningAfterARefusalRoadTest, TheRightTargetTakenAfterARefusalIsSaidNot
         EXPECT_FALSE(dialogOpen(window, QStringLiteral("troubleshootingDialog")));
         ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
     } else {
-        // Silent 40 s since its connect: said not to answer as it is taken.
-        ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); })) << log();
+        // Silent 40 s since its connect: said not to answer as it is taken. The time is read when
+        // the screen raises the dialog; its opening runs on real time, with the clock standing.
+        ASSERT_TRUE(waitOnTheClock([&] { return link.responseCheck()->troubleshootingVisible(); })) << log();
         EXPECT_LE(clock->clock().nowMs() - takenAt, kConnectAllowanceMs);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); })) << log();
         own.sendShot(1.0, -2.0);
         ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 1; })) << "the shot of a target that never says which it is\n"
                                                                              << log();
