@@ -308,7 +308,7 @@ TEST_F(AppLoggerTest, OnAFullDiskTheLogKeepsWholeLinesAndSaysWhatIsMissing)
     }
     EXPECT_EQ(appLog(), before) << "nothing of the lost entries, no cut line";
     EXPECT_EQ(said.count(QStringLiteral("Tarvex: the log file %1 cannot be written (No space left on device): its entries "
-                                        "are lost until it can be written again\n")
+                                        "are lost until it can be written again, but for errors, written then\n")
                              .arg(AppLogger::appLogPath())),
               1)
         << said.toStdString();
@@ -327,6 +327,54 @@ TEST_F(AppLoggerTest, OnAFullDiskTheLogKeepsWholeLinesAndSaysWhatIsMissing)
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[APP] [INFO] after")));
     EXPECT_TRUE(lines[2].isEmpty());
+}
+
+// An error's entry that the full disk refuses is held and written once there is room, after the
+// count of the others lost: in the same run, and after an end on the full disk at the next start
+// (the count and the entry kept in the room the logger took beside the file while it had some).
+TEST_F(AppLoggerTest, AnErrorTheFullDiskRefusedIsWrittenOnceThereIsRoomAlsoAtTheNextStart)
+{
+    const QString longer = QString(5000, QLatin1Char('x')); // more than the room left at the file's end
+    for (const bool nextStart : {false, true}) {
+        SCOPED_TRACE(nextStart ? "at the next start" : "in the same run");
+        AppLogger::resetForTesting();
+        SmallDisk disk(documentsPath(), 1024 * 1024);
+        if (!disk.ready())
+            GTEST_SKIP() << disk.reason().toStdString();
+        AppLogger::log(QStringLiteral("before"));
+        const QString before = appLog();
+        ASSERT_TRUE(disk.fill());
+        {
+            const StandardErrorCapture standardError;
+            AppLogger::log(QStringLiteral("lost 0 ") + longer);
+            AppLogger::error(QStringLiteral("Leaving the match with 3 shots not stored ") + longer, QStringLiteral("disk full"));
+            AppLogger::log(QStringLiteral("lost 1 ") + longer, {.level = LogLevel::warning});
+            AppLogger::waitForPendingWrites();
+        }
+        ASSERT_EQ(appLog(), before);
+        if (nextStart)
+            AppLogger::resetForTesting(); // what the run held in memory is gone
+        disk.makeRoom();
+        AppLogger::log(QStringLiteral("after"));
+        const QStringList lines = appLog().mid(before.size()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 6) << lines.join(u'|').left(600).toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("[APP] [WARNING] 2 log entries could not be written to this file (No space "
+                                                     "left on device) and are missing here")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[APP] [WARNING] 1 error entry could not be written to this file (No space "
+                                                     "left on device) when it was logged and follows here")))
+            << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].endsWith(QStringLiteral("[APP] [ERROR] Leaving the match with 3 shots not stored ") + longer));
+        EXPECT_EQ(lines[3], QStringLiteral("Error: disk full"));
+        EXPECT_TRUE(lines[4].endsWith(QStringLiteral("[APP] [INFO] after"))) << lines[4].toStdString();
+        EXPECT_TRUE(lines[5].isEmpty());
+
+        // Written once: the start after this one finds nothing held.
+        AppLogger::resetForTesting();
+        AppLogger::log(QStringLiteral("again"));
+        EXPECT_EQ(appLog().count(QStringLiteral("Leaving the match")), 1);
+        EXPECT_EQ(appLog().count(QStringLiteral("could not be written")), 2);
+    }
 }
 
 // A file whose end is a cut line (the application ended in the middle of a write) is cut back to
