@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,8 +79,14 @@ public:
             if (m_seen.contains(name))
                 continue;
             m_seen << name;
+            // What a folder holds says who made it.
+            QStringList inside;
+            QDirIterator it(m_folder + QLatin1Char('/') + name, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext() && inside.size() < 10)
+                inside << it.next().mid(m_folder.size() + name.size() + 2);
             m_left << QStringLiteral("%1.%2 left %3").arg(QString::fromUtf8(test.test_suite_name()),
-                                                           QString::fromUtf8(test.name()), name);
+                                                           QString::fromUtf8(test.name()), name)
+                          + (inside.isEmpty() ? QString() : QStringLiteral(" (") + inside.join(QStringLiteral(", ")) + u')');
         }
     }
     const QStringList &left() const { return m_left; }
@@ -104,6 +112,9 @@ QString takeOwnTemporaryFolder()
                      std::strerror(errno));
         return {};
     }
+    // Open to all as the system's temporary folder is: a test that runs as an ordinary account
+    // (OrdinaryUser) reaches its files below it.
+    ::chmod(folder.constData(), 01777);
     qputenv("TMPDIR", folder);
     qputenv("TARVEX_TEST_TMPDIR", folder);
     return QString::fromLocal8Bit(folder);
@@ -141,6 +152,10 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
     QStandardPaths::setTestModeEnabled(true);
+    // No compiled shaders kept on disk: each test's cache folder is in its own home, where it
+    // would never be read again, and the render thread may still write it after the test removed
+    // the home.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tarvex"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvex"));
