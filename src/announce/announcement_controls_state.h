@@ -12,8 +12,7 @@
 // The state behind the toolbar's audio button and its menu. The owner (the scoring screen) makes it
 // once, hands it the announcer, listens to its signals and passes new inputs on each rebuild
 // through setInputs. Flags, volume and speed go straight to the announcer; switching, saving and
-// voice changes go to the owner as signals (the design's callbacks onToggle, onSettingsChanged and
-// onVoiceChanged are toggled(), settingsChanged() and voiceChanged()).
+// voice changes go to the owner as signals: toggled(), settingsChanged() and voiceChanged().
 class AnnouncementControlsState : public QObject
 {
     Q_OBJECT

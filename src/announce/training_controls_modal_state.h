@@ -24,8 +24,8 @@ struct TrainingControlsInputs
 
 // The state of the open training controls panel: its eleven time fields, the chosen stamina mode,
 // the drill handlers and the profile save. The panel never touches the link; every map leaves as
-// sendCommand(). Everything leaves the panel as signals (the design's callbacks onSendCommand,
-// onTabataStateChanged, onMessage, onPlayerUpdated and onStaminaStarted drop their "on").
+// sendCommand(). Everything leaves the panel as signals: sendCommand, tabataStateChanged, message,
+// playerUpdated and staminaStarted.
 //
 // The owner makes it, connects its receivers, then calls open(). A profile save outlives the
 // panel's closing: an owner that disposes of the panel with deleteLater() still gets the save's

@@ -260,7 +260,7 @@ ShellStates &ApplicationRoot::states()
 
 AnnouncementService &ApplicationRoot::announcer()
 {
-    // The design's one announcer: made on first use, with the platform's speech engine.
+    // The application's one announcer: made on first use, with the platform's speech engine.
     if (!m_announcer) {
         m_announcer = std::make_unique<AnnouncementService>(std::make_unique<QtSpeechEngine>());
         AnnouncementService::setInstance(m_announcer.get());

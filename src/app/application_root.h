@@ -56,7 +56,7 @@ class TcpLinkTransportFactory;
 class ThemeService;
 
 // The composition root: makes the application's services over the real resources once, installs
-// the ones the design reaches through a shared `instance()` accessor, and hands the rest out
+// the ones reached through a shared `instance()` accessor, and hands the rest out
 // through AppServices. Everything it makes lives until it is destroyed, after the window.
 class ApplicationRoot
 {

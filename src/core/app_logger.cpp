@@ -55,12 +55,13 @@ public:
 
     // Only a sleeping writer is woken: one busy with a batch takes the entry when it looks at the
     // queue again, and a shot's several entries cost the UI thread one wake, not one each.
-    void enqueue(LogFile::Kind file, QByteArray entry)
+    // `hold`: an error's entry, held when the file refuses it (LogFile).
+    void enqueue(LogFile::Kind file, QByteArray entry, bool hold = false)
     {
         bool wake = false;
         {
             std::lock_guard lock(m_mutex);
-            m_queue.push_back({file, std::move(entry)});
+            m_queue.push_back({file, {std::move(entry), hold}});
             ++m_issued;
             wake = m_writerAsleep;
             m_writerAsleep = false;
@@ -89,7 +90,7 @@ private:
     struct Job
     {
         LogFile::Kind file;
-        QByteArray entry;
+        LogFile::Entry entry;
     };
 
     void run()
@@ -111,8 +112,8 @@ private:
             batch.swap(m_queue);
             lock.unlock();
 
-            std::vector<QByteArray> app;
-            std::vector<QByteArray> session;
+            std::vector<LogFile::Entry> app;
+            std::vector<LogFile::Entry> session;
             for (Job &job : batch)
                 (job.file == LogFile::Kind::app ? app : session).push_back(std::move(job.entry));
             report(m_session, m_session.append(session));
@@ -138,7 +139,7 @@ private:
             diagnostic(QStringLiteral("AppLogger"), 1000, line);
         if (outcome.startsFailing) {
             const QByteArray notice = QStringLiteral("Tarvex: the log file %1 cannot be written (%2): its entries are lost "
-                                                     "until it can be written again\n")
+                                                     "until it can be written again, but for errors, written then\n")
                                           .arg(file.path(), error)
                                           .toUtf8();
             std::fwrite(notice.constData(), 1, size_t(notice.size()), stderr);
@@ -313,7 +314,7 @@ void AppLogger::log(const QString &message, const LogOptions &options)
         std::fflush(stderr);
     }
     initialize(); // once per process; a failed attempt is retried here
-    writer().enqueue(LogFile::Kind::app, entry);
+    writer().enqueue(LogFile::Kind::app, entry, options.level >= LogLevel::error);
 }
 
 void AppLogger::error(const QString &message, std::optional<QString> error, std::optional<QString> stackTrace)

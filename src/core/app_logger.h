@@ -39,9 +39,11 @@ QString logEntryText(const QString &message, const LogOptions &options = {});
 // The process-wide logger: "app.log" and "session.log" in the documents folder. Callers only format
 // a line; the appends run in order on a writer thread of their own, each entry whole or not at
 // all (LogFile: a failed write is cut back, so the files hold whole lines only). An entry that
-// cannot be written is lost: said on the developer diagnostic channel ("Failed to write to log
-// file: <error>"), the first of a run of failures on standard error too, and in the file once it
-// takes entries again. No call ever raises an error or waits for the disk.
+// cannot be written is said on the developer diagnostic channel ("Failed to write to log file:
+// <error>"), the first of a run of failures on standard error too. Once the file takes entries
+// again it says how many were lost, and the errors' entries among them follow, late: those are
+// held, also over an end and the next start on the full disk. No call ever raises an error or
+// waits for the disk.
 class AppLogger
 {
 public:

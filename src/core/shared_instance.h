@@ -1,6 +1,6 @@
 #pragma once
 
-// The object behind a design's shared `instance()` accessor: the one the composition root (or a
+// The object behind a service's shared `instance()` accessor: the one the composition root (or a
 // test) made and installed. There is no fallback: asking before anything was installed is a
 // wiring fault, and it stops the process with a message naming the service.
 template <typename T>

@@ -61,12 +61,11 @@ public:
 // over several reads or several objects in one read are each routed in full, and a damaged
 // message (cut short, a lone quote, noise) is dropped without swallowing the messages after it.
 //
-// What the link reports goes out as signals (the design's callbacks: onMessage is message(),
-// onShot is shotsReceived(), onDisconnect is disconnected(), on25mMessage is message25m(); the
-// others keep their names without "on"). All are emitted on the handler's thread. Shots are handed
+// What the link reports goes out as signals (a line is message(), shots are shotsReceived(), the
+// link's end is disconnected(), a 25 m message is message25m()). All are emitted on the handler's thread. Shots are handed
 // on in a microtask after the reads that carried them: the shots of one turn of the event loop
 // together, so that a burst is filed, shown and saved as one. Three signals also steer the
-// routing, as the design's optional callbacks did: relay messages are taken (and acknowledged) and
+// routing by whether they are connected: relay messages are taken (and acknowledged) and
 // 25 m messages diverted only while relayMessage() or message25m() has a receiver, and
 // calibrationShot() is scheduled only while it has one.
 class ConnectionHandler : public QObject
@@ -117,12 +116,12 @@ public:
     explicit ConnectionHandler(LinkTransportFactory &transports, QObject *parent = nullptr);
     ~ConnectionHandler() override;
 
-    // The design's `connect`: opens the link; completes when it is up, fails with
+    // Opens the link; completes when it is up, fails with
     // LinkConnectError after cleaning up. A link that is up is disconnected first; a connect still
     // opening is abandoned (its stream is closed and it fails with "Connection attempt superseded").
     QCoro::Task<> connectToTarget(QString address, int port, TargetType targetType,
                                   std::optional<EventType> eventType = std::nullopt);
-    // The design's `disconnect`: a user disconnect when a link is up; nothing otherwise.
+    // A user disconnect when a link is up; nothing otherwise.
     void disconnectFromTarget();
     // Up to three attempts with the remembered address, port, target type and event.
     QCoro::Task<bool> reconnect();
@@ -142,16 +141,16 @@ public:
 
     // What the target reported in its ECHO reply on this link (none after a clean-up).
     std::optional<DeviceInfo> deviceInfo() const { return m_deviceInfo; }
-    // The name shown (the design's targetNameNotifier): the last one a link reported.
+    // The name shown (targetNameChanged() when it moves): the last one a link reported.
     std::optional<QString> targetName() const { return m_targetName; }
     QString targetNameText() const { return m_targetName.value_or(QString()); }
-    // The design's `targetName` field: the name reported on the current link; none after a
+    // The name reported on the current link; none after a
     // clean-up, while targetName() still shows it.
     std::optional<QString> targetNameOnLink() const
     {
         return m_targetNameOnLink ? m_targetName : std::nullopt;
     }
-    // The last published status (the design's statusNotifier).
+    // The last published status (statusChanged() when it moves).
     ConnectionStatus status() const { return m_status; }
     bool isConnected() const { return m_connected; }
     // The number of the current link: every link up, and every clean-up after it, takes a new one,

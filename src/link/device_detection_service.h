@@ -23,8 +23,7 @@ public:
     // Installs `service` (not owned) as the shared instance; nullptr uninstalls.
     static void setInstance(DeviceDetectionService *service);
 
-    // The last parsed reply (the design's currentDeviceNotifier), and the last check (its
-    // validationNotifier).
+    // The last parsed reply and the last check of it.
     std::optional<DeviceInfo> currentDevice() const { return m_currentDevice; }
     std::optional<DeviceValidationResult> validation() const { return m_validation; }
 

@@ -53,7 +53,7 @@ public:
     // "firmware" in the application-support folder: where an operator puts a firmware release.
     static QString applicationFirmwareFolder();
 
-    // The design's shared instance: the one the composition root installed.
+    // The shared instance: the one the composition root installed.
     static OtaService &instance();
     static void setInstance(OtaService *service);
 

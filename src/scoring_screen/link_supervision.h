@@ -102,7 +102,7 @@ public:
     // hands over to recovery when none is reachable, and goes to the stored address when there
     // are none. Completes once a connect has started (without waiting for it) or when it stops.
     QCoro::Task<> startAutoConnect();
-    // The design's _connect: disconnects while connected; else connects to the current address
+    // Disconnects while connected; else connects to the current address
     // and port for the session's target and event. Never throws: a failed connect is logged and
     // handed to recovery.
     QCoro::Task<> connectToTarget();
@@ -138,7 +138,7 @@ public:
     // reach the match) and its identification (deviceIdentified()).
     LinkIdentification *identification() const { return m_identification; }
 
-    // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
+    // The link's text-message receiver: logs the line, notes a
     // target's NAME reply (an answer of the link it came on), flashes the data indicator.
     void handleMessage(const QString &text);
 

@@ -10,7 +10,7 @@
 
 // The scoring screen's message log: every line any part of the screen logs, oldest first, with
 // IPv4 addresses masked, at most 1000 lines (the oldest row is removed; the model is never reset).
-// Each new line is also published through lineAdded (the design's message stream), which the
+// Each new line is also published through lineAdded, which the
 // command console follows live. Holds the data-activity indicator: lit by traffic while the link is
 // up, dark 300 ms after the last message or shot.
 class MessageLog : public QAbstractListModel
@@ -39,7 +39,7 @@ public:
     const QStringList &messages() const { return m_lines; }
     bool isDataActive() const { return m_isDataActive; }
 
-    // The design's _addMessage: masks, appends, drops the oldest line beyond the limit, publishes.
+    // Masks, appends, drops the oldest line beyond the limit, publishes.
     Q_INVOKABLE void addMessage(const QString &text);
     // Lights the indicator (only while the link is up) and restarts its 300 ms timer.
     void flashDataIndicator();

@@ -11,8 +11,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // The user's light/dark choice for the scoring screen and its companions, persisted in the
-// settings store, with the matching palette. Observable: every change emits `changed` for the
-// design's listeners, and each property that moved its own signal for the views.
+// settings store, with the matching palette. Observable: every change emits `changed` for its
+// C++ listeners, and each property that moved its own signal for the views.
 // One process-wide instance: the composition root makes it and installs it with `setInstance`.
 class ThemeService : public QObject
 {

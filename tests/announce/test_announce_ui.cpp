@@ -23,15 +23,6 @@ Q_IMPORT_QML_PLUGIN(Tarvex_AnnouncePlugin)
 
 namespace {
 
-// Where the panels' pictures go; TARVEX_SCREENSHOT_DIR overrides the temporary folder.
-QString screenshotPath(const QString &name)
-{
-    QString dir = qEnvironmentVariable("TARVEX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return QDir(dir).filePath(name);
-}
-
 // Scrolls the nearest enclosing flickable until the item's foot is in view.
 void scrollIntoView(QmlSmoke &smoke, QQuickItem *item)
 {
@@ -122,7 +113,7 @@ TEST(TrainingControlsUi, DisabledWhenNotConnected)
     ASSERT_TRUE(smoke.nextFrame());
     click(smoke, "section_Rhythm Timing Settings");
     click(smoke, "section_Follow Through Settings");
-    smoke.window()->grabWindow().save(screenshotPath("training_controls_disconnected.png"));
+    quick_view::screenshot(smoke, QString(), QStringLiteral("training_controls_disconnected"));
     click(smoke, "section_Stamina Training Settings");
     for (const char *name : {"startRhythm", "stopRhythm", "applyFollowThrough", "followThrough_3", "staminaMode_focused",
                              "startStamina", "stopStamina"}) {
@@ -175,7 +166,7 @@ TEST(TrainingControlsUi, EverySettingIsReachedByTabAndReadsOverTheDarkWindow)
     EXPECT_EQ(screen_audit::Scene(window).lowContrast(), QStringList());
     walk = screen_audit::walkTabChain(window);
     EXPECT_TRUE(walk.faults().isEmpty()) << walk.faults().toStdString();
-    window->grabWindow().save(screenshotPath("training_controls_keyboard.png"));
+    quick_view::screenshot(smoke, QString(), QStringLiteral("training_controls_keyboard"));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
@@ -208,7 +199,7 @@ TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
     click(smoke, "section_Stamina Training Settings");
     click(smoke, "staminaMode_progressive");
     EXPECT_EQ(panel.selectedStaminaMode(), StaminaMode::progressive);
-    smoke.window()->grabWindow().save(screenshotPath("training_controls.png"));
+    quick_view::screenshot(smoke, QString(), QStringLiteral("training_controls"));
     click(smoke, "section_Stamina Training Settings"); // collapse
     click(smoke, "section_Rhythm Timing Settings");
     click(smoke, "startRhythm");
@@ -282,7 +273,7 @@ ApplicationWindow {
     QObject *menu = smoke.find("announcementMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
-    smoke.window()->grabWindow().save(screenshotPath("announcement_controls.png"));
+    quick_view::screenshot(smoke, QString(), QStringLiteral("announcement_controls"));
 
     // An engine error while the menu is open shows in its last entry at once.
     auto *errorLine = smoke.find("errorLine");

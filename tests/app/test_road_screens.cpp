@@ -5,7 +5,7 @@
 // selector, the scoring screen from the first sighting shot to the match-complete view and the
 // certificate (in both themes), the exit question, and back to the selector. At each stop the
 // window is audited as drawn: no controls or texts over each other, nothing over a page that
-// covers the screen, no text cut where the design gives it room, no tooltip left behind, every
+// covers the screen, no text cut where the layout gives it room, no tooltip left behind, every
 // text legible on its background (WCAG AA), and no toolkit warning caught by the error boundary.
 // TARVEX_SCREENSHOT_DIR keeps a picture of each stop.
 
@@ -33,7 +33,7 @@ using namespace quick_view;
 
 namespace {
 
-// Where the design cuts a text: the player chip beyond its share of the window; on a phone,
+// Where the layout cuts a text on purpose: the player chip beyond its share of the window; on a phone,
 // the lines it drops to one (the cards, the list's rows, the bars' titles), each still read whole
 // in the tip of the control that holds it.
 bool cutByDesign(const QQuickItem *text)
@@ -90,7 +90,7 @@ protected:
     }
 
     // What is wrong at this stop of the road; a picture of it when TARVEX_SCREENSHOT_DIR is set.
-    // `mayElide` names the texts the design cuts, `inactive` the ones it dims as not to be used
+    // `mayElide` names the texts the layout cuts, `inactive` the ones it dims as not to be used
     // (exempt from the contrast rule, as WCAG has it).
     void audit(const QString &stop, const std::function<bool(const QQuickItem *)> &mayElide = cutByDesign,
                const std::function<bool(const QQuickItem *)> &inactive = {})

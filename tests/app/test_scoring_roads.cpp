@@ -1690,7 +1690,8 @@ TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStor
 // The shooter leaves by Exit, which asks first: the count of the shots shown that the database
 // does not hold is said on standard error, where it can be read while the disk is full. app.log
 // keeps whole lines only, and once there is room the next start appends to a line of its own,
-// after a line that says how many entries are missing.
+// after a line that says how many entries are missing and the error entries refused, that count
+// among them.
 TEST_F(ScoringRoadsTest, ShotsLeftUnstoredOnAFullDiskAreCountedOnStandardErrorAndTheLogStaysWhole)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -1764,6 +1765,13 @@ TEST_F(ScoringRoadsTest, ShotsLeftUnstoredOnAFullDiskAreCountedOnStandardErrorAn
     const QRegularExpression missing(QStringLiteral("(^|\n)\\S+ \\S+ \\[APP\\] \\[WARNING\\] \\d+ log entr(y|ies) could not be "
                                                     "written to this file \\(No space left on device\\) and (is|are) missing here\n"));
     EXPECT_TRUE(missing.match(log.mid(beforeFull)).hasMatch()) << log.mid(beforeFull).right(3000).toStdString();
+    // The count of the shots not stored reaches the log as well, written late at this start.
+    const QString late = log.mid(onTheFullDisk.size());
+    const qsizetype leaving = late.indexOf(QStringLiteral("[HomeScreen] [ERROR] Leaving the match with %1 shots shown on the screen "
+                                                          "not stored (Shots are not being saved: the disk is full)\n")
+                                               .arg(lost));
+    EXPECT_GE(leaving, 0) << late.left(3000).toStdString();
+    EXPECT_LT(leaving, late.indexOf(QStringLiteral("[MAIN] [INFO] Application starting"))) << late.left(3000).toStdString();
     EXPECT_TRUE(log.mid(onTheFullDisk.size()).contains(QRegularExpression(QStringLiteral("(^|\n)\\S+ \\S+ \\[MAIN\\] \\[INFO\\] "
                                                                                          "Application starting\n"))))
         << log.mid(onTheFullDisk.size()).left(2000).toStdString();

@@ -10,21 +10,32 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString kTime = QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?");
 
-// What the developer diagnostic channel shows an attached debugger, for as long as it lives.
+// What the developer diagnostic channel shows an attached debugger, for as long as it lives. The
+// logger speaks on it from the caller's thread and from its writer thread at once.
 class DiagnosticCapture
 {
 public:
     DiagnosticCapture()
     {
-        s_lines.clear();
+        {
+            const std::lock_guard lock(s_mutex);
+            s_lines.clear();
+        }
         QLoggingCategory::setFilterRules(QStringLiteral("tarvex.core.debug=true"));
         m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &msg) {
-            if (QLatin1String(context.category) == QLatin1String("tarvex.core"))
-                s_lines << msg;
+            if (QLatin1String(context.category) != QLatin1String("tarvex.core"))
+                return;
+            const std::lock_guard lock(s_mutex);
+            s_lines << msg;
         });
     }
     ~DiagnosticCapture()
@@ -35,9 +46,14 @@ public:
     DiagnosticCapture(const DiagnosticCapture &) = delete;
     DiagnosticCapture &operator=(const DiagnosticCapture &) = delete;
 
-    const QStringList &lines() const { return s_lines; }
+    QStringList lines() const
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_lines;
+    }
 
 private:
+    static inline std::mutex s_mutex;
     static inline QStringList s_lines;
     QtMessageHandler m_previous = nullptr;
 };
@@ -175,6 +191,53 @@ TEST_F(AppLoggerTest, ThousandsOfEntriesArriveWholeAndInIssueOrder)
     EXPECT_EQ(sessionLog().count(QLatin1Char('\n')), kCount / 2);
 }
 
+// Threads of every kind log at once, from the first entry of the process on (which resolves the
+// files): every entry arrives whole, each thread's in the order it issued them.
+TEST_F(AppLoggerTest, EntriesFromSeveralThreadsAtOnceArriveWholeEachInItsOrder)
+{
+    constexpr int kThreads = 6;
+    constexpr int kEach = 400;
+    const DiagnosticCapture diagnostic;
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &ready] {
+            ++ready;
+            while (ready < kThreads)
+                std::this_thread::yield();
+            for (int i = 0; i < kEach; ++i) {
+                if (i % 3 == 0)
+                    AppLogger::trackSession(QStringLiteral("T%1").arg(t), QStringLiteral("E%1").arg(i));
+                else
+                    AppLogger::log(QStringLiteral("T%1 L%2").arg(t).arg(i), {.error = QStringLiteral("T%1 e%2").arg(t).arg(i)});
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    const QStringList lines = appLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<int> next(kThreads, 0);
+    const QRegularExpression entry(QStringLiteral("^%1 \\S+ \\[(SESSION\\] \\[T(?<session>\\d)\\] E|APP\\] \\[INFO\\] T(?<app>\\d) L)(?<i>\\d+)$").arg(kTime));
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const QRegularExpressionMatch match = entry.match(lines[at]);
+        ASSERT_TRUE(match.hasMatch()) << "line " << at << ": " << lines[at].toStdString();
+        const bool session = !match.captured(u"session").isEmpty();
+        const int t = match.captured(session ? u"session" : u"app").toInt();
+        const int i = match.captured(u"i").toInt();
+        ASSERT_EQ(i, next[t]) << "thread " << t << ": " << lines[at].toStdString();
+        next[t] = i + 1;
+        if (!session) {
+            ASSERT_LT(at + 1, lines.size());
+            EXPECT_EQ(lines[++at], QStringLiteral("Error: T%1 e%2").arg(t).arg(i));
+        }
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(next[t], kEach) << "thread " << t;
+    EXPECT_EQ(sessionLog().count(QLatin1Char('\n')), kThreads * ((kEach + 2) / 3));
+    EXPECT_EQ(diagnostic.lines().size(), kThreads * kEach);
+}
+
 TEST_F(AppLoggerTest, SecretsNeverReachTheFilesNorTheDiagnosticChannel)
 {
     QStringList diagnostics;
@@ -245,7 +308,7 @@ TEST_F(AppLoggerTest, OnAFullDiskTheLogKeepsWholeLinesAndSaysWhatIsMissing)
     }
     EXPECT_EQ(appLog(), before) << "nothing of the lost entries, no cut line";
     EXPECT_EQ(said.count(QStringLiteral("Tarvex: the log file %1 cannot be written (No space left on device): its entries "
-                                        "are lost until it can be written again\n")
+                                        "are lost until it can be written again, but for errors, written then\n")
                              .arg(AppLogger::appLogPath())),
               1)
         << said.toStdString();
@@ -264,6 +327,54 @@ TEST_F(AppLoggerTest, OnAFullDiskTheLogKeepsWholeLinesAndSaysWhatIsMissing)
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[APP] [INFO] after")));
     EXPECT_TRUE(lines[2].isEmpty());
+}
+
+// An error's entry that the full disk refuses is held and written once there is room, after the
+// count of the others lost: in the same run, and after an end on the full disk at the next start
+// (the count and the entry kept in the room the logger took beside the file while it had some).
+TEST_F(AppLoggerTest, AnErrorTheFullDiskRefusedIsWrittenOnceThereIsRoomAlsoAtTheNextStart)
+{
+    const QString longer = QString(5000, QLatin1Char('x')); // more than the room left at the file's end
+    for (const bool nextStart : {false, true}) {
+        SCOPED_TRACE(nextStart ? "at the next start" : "in the same run");
+        AppLogger::resetForTesting();
+        SmallDisk disk(documentsPath(), 1024 * 1024);
+        if (!disk.ready())
+            GTEST_SKIP() << disk.reason().toStdString();
+        AppLogger::log(QStringLiteral("before"));
+        const QString before = appLog();
+        ASSERT_TRUE(disk.fill());
+        {
+            const StandardErrorCapture standardError;
+            AppLogger::log(QStringLiteral("lost 0 ") + longer);
+            AppLogger::error(QStringLiteral("Leaving the match with 3 shots not stored ") + longer, QStringLiteral("disk full"));
+            AppLogger::log(QStringLiteral("lost 1 ") + longer, {.level = LogLevel::warning});
+            AppLogger::waitForPendingWrites();
+        }
+        ASSERT_EQ(appLog(), before);
+        if (nextStart)
+            AppLogger::resetForTesting(); // what the run held in memory is gone
+        disk.makeRoom();
+        AppLogger::log(QStringLiteral("after"));
+        const QStringList lines = appLog().mid(before.size()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 6) << lines.join(u'|').left(600).toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("[APP] [WARNING] 2 log entries could not be written to this file (No space "
+                                                     "left on device) and are missing here")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[APP] [WARNING] 1 error entry could not be written to this file (No space "
+                                                     "left on device) when it was logged and follows here")))
+            << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].endsWith(QStringLiteral("[APP] [ERROR] Leaving the match with 3 shots not stored ") + longer));
+        EXPECT_EQ(lines[3], QStringLiteral("Error: disk full"));
+        EXPECT_TRUE(lines[4].endsWith(QStringLiteral("[APP] [INFO] after"))) << lines[4].toStdString();
+        EXPECT_TRUE(lines[5].isEmpty());
+
+        // Written once: the start after this one finds nothing held.
+        AppLogger::resetForTesting();
+        AppLogger::log(QStringLiteral("again"));
+        EXPECT_EQ(appLog().count(QStringLiteral("Leaving the match")), 1);
+        EXPECT_EQ(appLog().count(QStringLiteral("could not be written")), 2);
+    }
 }
 
 // A file whose end is a cut line (the application ended in the middle of a write) is cut back to

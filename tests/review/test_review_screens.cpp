@@ -280,7 +280,7 @@ QStringList unreadable(QmlSmoke &smoke)
 {
     EXPECT_TRUE(atRest(smoke.window())) << "the scene kept moving";
     const screen_audit::Scene scene(smoke.window());
-    // On a phone a session card's and the band's lines drop to one by design.
+    // On a phone a session card's and the band's lines drop to one on purpose.
     const auto cutByDesign = [](const QQuickItem *text) {
         const QSize window = text->window()->size();
         return std::min(window.width(), window.height()) < 600;

@@ -1,4 +1,4 @@
-// The table of mode traits against the design's figures: every mode's names, series growth,
+// The table of mode traits against the figures each mode is known by: every mode's names, series growth,
 // final, ISSF and free-practice flags, header texts, match time, required shots, series, review pages and
 // history; the grid's series; and when scores show their decimal.
 

@@ -1,5 +1,5 @@
 // The score column's panels and the overlays over the scoring screen, over a real screen state
-// under Xvfb: each panel in the states its design lists. With TARVEX_SCREENSHOT_DIR set, each is
+// under Xvfb: each panel in every state it can show. With TARVEX_SCREENSHOT_DIR set, each is
 // photographed at 400x800, 1280x800 and 1920x1080.
 
 #include "feed_25m.h"

@@ -1,4 +1,4 @@
-// The score column's panels as state: every text they show, from the examples of their design,
+// The score column's panels as state: every text they show, over worked examples,
 // and the match-complete overlay's countdown and certificate hand-over on the virtual clock.
 
 #include "scoring_screen/match_completion.h"

@@ -59,7 +59,7 @@ public:
     // narrower than their lines (by more than a pixel) or lower (by half a line) and cut there: by
     // their own clip, by an item that clips inside the nearest scrolling view, or outside any such
     // view by the window's edge (a scrolling view's own edge moves as it scrolls).
-    // `allowed` names the texts whose design cuts them (one line on a phone, say).
+    // `allowed` names the texts the layout cuts on purpose (one line on a phone, say).
     QStringList elided(const std::function<bool(const QQuickItem *)> &allowed = {}) const;
     QStringList strayToolTips() const;
     QStringList unmarkedFocus() const;
@@ -103,7 +103,7 @@ bool inDisabledItem(const QQuickItem *text);
 
 // A cut text that can still be read whole: the control that holds it (or the text itself) shows
 // all of it in its tooltip on focus and hover. Pass it to `Scene::elided` as `allowed` where the
-// design cuts texts to one line.
+// layout cuts texts to one line.
 bool readableWholeInItsTip(const QQuickItem *text);
 
 // The WCAG contrast ratio of two opaque colours (1 to 21).

@@ -37,6 +37,13 @@ void TempHomeTest::SetUp()
     for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
         qunsetenv(var);
     QDir(m_home->path()).mkpath(QStringLiteral("Documents"));
+    // The temporary folder too: what the application keeps there (the pictures and PDF files it
+    // shares) goes with the home.
+    m_oldTemporary = qgetenv("TMPDIR");
+    const QString temporary = m_home->path() + QStringLiteral("/tmp");
+    QDir().mkpath(temporary);
+    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("TMPDIR", temporary.toUtf8());
     AppLogger::resetForTesting();
     closeStartupLog();
 }
@@ -47,6 +54,10 @@ void TempHomeTest::TearDown()
     AppLogger::resetForTesting();
     closeStartupLog();
     qputenv("HOME", m_oldHome);
+    if (m_oldTemporary.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_oldTemporary);
     m_home.reset();
 }
 

@@ -12,7 +12,8 @@
 #include <sys/types.h>
 
 // Gives each test a fresh, empty HOME (and with it fresh documents, settings and application
-// data folders), so no test ever touches real user files. The logger and the start-up log are
+// data folders, and a temporary folder TMPDIR inside it), so no test ever touches real user files
+// and what it leaves goes with it. The logger and the start-up log are
 // reset around each test.
 class TempHomeTest : public ::testing::Test
 {
@@ -27,6 +28,7 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     QByteArray m_oldHome;
+    QByteArray m_oldTemporary;
 };
 
 // Reads a whole text file (UTF-8); empty when missing.

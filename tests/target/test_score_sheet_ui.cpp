@@ -10,6 +10,7 @@
 #include "ui/theme_service.h"
 
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "score_sheet_fixtures.h"
 
 #include <QJSValue>
@@ -29,14 +30,6 @@ Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
 namespace {
 
 const QList<QSize> kSizes{{400, 800}, {1280, 800}, {1920, 1080}};
-
-QString screenshotPath(const QString &name)
-{
-    QString dir = qEnvironmentVariable("TARVEX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return QDir(dir).filePath(name);
-}
 
 // A host that sizes the metrics by its window and shows one view over the state it is given.
 QUrl hostFile(QTemporaryDir &dir, const QString &view, const QString &binding)
@@ -145,8 +138,7 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
         auto *view = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("view")));
         EXPECT_TRUE(cutOff(view, QRectF(QPointF(0, 0), size)).isEmpty())
             << cutOff(view, QRectF(QPointF(0, 0), size)).join(',').toStdString();
-        smoke.window()->grabWindow().save(
-            screenshotPath(QStringLiteral("series_grid_%1x%2.png").arg(size.width()).arg(size.height())));
+        quick_view::screenshot(smoke, QStringLiteral("series_grid_"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     }
 
     // Pass discs: a tap on a disc shows its score; the sighting cell beside it stays hidden.
@@ -217,7 +209,7 @@ TEST_F(ScoreSheetUi, DecimalScoresReadAsLargeAsWholeOnes)
                 visit(child);
         };
         visit(view);
-        smoke.window()->grabWindow().save(screenshotPath(QStringLiteral("series_grid_%1_380.png").arg(decimal ? "decimal" : "whole")));
+        quick_view::screenshot(smoke, QStringLiteral("series_grid_"), QStringLiteral("%1_380").arg(decimal ? "decimal" : "whole"));
         return smallest;
     };
     const int whole = fittedSize(false);
@@ -304,8 +296,8 @@ TEST_F(ScoreSheetUi, TargetDisplayOnEveryFace)
             auto *view = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("view")));
             EXPECT_TRUE(cutOff(view, QRectF(QPointF(0, 0), size)).isEmpty())
                 << cutOff(view, QRectF(QPointF(0, 0), size)).join(',').toStdString();
-            smoke.window()->grabWindow().save(screenshotPath(
-                QStringLiteral("target_display_%1_%2x%3.png").arg(QLatin1String(name)).arg(size.width()).arg(size.height())));
+            quick_view::screenshot(smoke, QStringLiteral("target_display_"),
+                       QStringLiteral("%1_%2x%3").arg(QLatin1String(name)).arg(size.width()).arg(size.height()));
         }
     }
 }
@@ -371,13 +363,12 @@ TEST_F(ScoreSheetUi, RapidFireLayoutAndColumn)
         QQuickItem *root = views.window()->contentItem();
         EXPECT_TRUE(cutOff(root, QRectF(QPointF(0, 0), size)).isEmpty())
             << cutOff(root, QRectF(QPointF(0, 0), size)).join(',').toStdString();
-        views.window()->grabWindow().save(
-            screenshotPath(QStringLiteral("rapid_fire_%1x%2.png").arg(size.width()).arg(size.height())));
+        quick_view::screenshot(views, QStringLiteral("rapid_fire_"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
         if (size == QSize(1280, 800)) {
             tap(views, QStringLiteral("smallTarget4"));
             EXPECT_EQ(layout.expandedTarget(), 4);
             EXPECT_EQ(textOf(views, QStringLiteral("expandedScore")), QStringLiteral("No shot"));
-            views.window()->grabWindow().save(screenshotPath(QStringLiteral("rapid_fire_expanded.png")));
+            quick_view::screenshot(views, QStringLiteral("rapid_fire_"), QStringLiteral("expanded"));
             tap(views, QStringLiteral("expandedTarget4"));
             EXPECT_EQ(layout.expandedTarget(), 0);
         }
