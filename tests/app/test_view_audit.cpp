@@ -1866,6 +1866,8 @@ protected:
         QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.layoutFaults() + scene.runPastTheirCards();
         // A notice or a tip over the focused control as the view stands (the walk asks at each stop).
         faults += screen_audit::focusCoveredBy(window) + screen_audit::focusRingFaults(window);
+        // A prompt drawn on the screen holds the keyboard, and Escape on it opens nothing beneath.
+        faults += screen_audit::promptKeyFaults(window);
         // Every text in view or brought there by keys (the views scrolled back as they stood).
         if (judgeKeyboardReach)
             faults += screen_audit::outOfKeyboardReach(window);
@@ -2411,6 +2413,32 @@ TEST_F(FocusHandedOnTest, SkipAndStartMatchLeavesTheFocusOnTheTargetsStatusBoxOr
     ASSERT_TRUE(atRest(window));
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(scoringState()->views()->barsHidden() ? QStringLiteral("focusCycleButtonSlot")
                                                                                       : QStringLiteral("targetStatusBox")));
+}
+
+// The screen's keys stand back under the position prompt, which is drawn on the screen and is no
+// popup: Escape, the back keys and F11 pressed on it do nothing; Return presses its Start Sighting.
+TEST_F(FocusHandedOnTest, KeysOnThePositionPromptActOnItOrOnNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Screen::PositionPrompt));
+    struct Press
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Press &p : {Press{Qt::Key_Escape, Qt::NoModifier}, Press{Qt::Key_Left, Qt::AltModifier}, Press{Qt::Key_Back, Qt::NoModifier},
+                           Press{Qt::Key_F11, Qt::NoModifier}}) {
+        const std::string name = QKeySequence(p.key | p.modifiers).toString().toStdString();
+        press(window, p.key, p.modifiers);
+        ASSERT_TRUE(atRest(window));
+        EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog"))) << name << " asks to exit over the prompt";
+        EXPECT_FALSE(scoringState()->views()->isFullscreen()) << name;
+        EXPECT_TRUE(scoringState()->finals()->positions()->promptVisible()) << name;
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("startSightingButton"))) << name << ": " << focusPath(window);
+    }
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !scoringState()->finals()->positions()->promptVisible(); }));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog")));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("startMatchButton")));
 }
 
 TEST_F(FocusHandedOnTest, LeavingTheFullscreenViewLeavesTheFocusOnThePillThatStepsThroughTheViews)

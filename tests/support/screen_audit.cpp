@@ -231,6 +231,20 @@ Scene::Scene(QQuickWindow *window)
     visit(window->contentItem(), 1.0, m_windowBox, false);
 }
 
+namespace {
+
+// What a full-window fill covers the screen for: the prompt it is the ground of (its cover and its
+// card side by side inside it), else the fill itself and what it holds.
+const QQuickItem *coverOwner(const QQuickItem *cover)
+{
+    for (const QQuickItem *up = cover->parentItem(); up; up = up->parentItem())
+        if (up->inherits("ScreenPrompt"))
+            return up;
+    return cover;
+}
+
+} // namespace
+
 void Scene::cover(QQuickItem *coverItem, const QRectF &box, bool hidesAll)
 {
     const qsizetype before = m_shown.size();
@@ -285,7 +299,7 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
                             .opacity = opacity, .inPopupLayer = inPopupLayer, .order = m_drawn++});
             if (!inPopupLayer)
                 for (const QQuickItem *c : std::as_const(m_covers))
-                    if (!c->isAncestorOf(item))
+                    if (!coverOwner(c)->isAncestorOf(item))
                         m_overCovers.append(describe(item) + QStringLiteral(" is drawn over ") + describe(c));
         }
     }
@@ -1578,3 +1592,63 @@ QStringList focusRingFaults(QQuickWindow *window)
 
 } // namespace screen_audit
 
+
+namespace screen_audit {
+
+namespace {
+
+// The popups shown now, each by its item.
+QList<QQuickItem *> shownPopupItems(QQuickWindow *window)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    QList<QQuickItem *> shown;
+    for (QQuickItem *popupItem : popupItems(root))
+        if (popupItem->isVisible() && popupItem->parent() && !popupItem->parent()->inherits("QQuickToolTip"))
+            shown.append(popupItem);
+    return shown;
+}
+
+bool insideAPrompt(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("ScreenPrompt"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList promptKeyFaults(QQuickWindow *window)
+{
+    QQuickItem *cover = topPressCover(window->contentItem(), QRectF(QPointF(0, 0), QSizeF(window->size())));
+    if (!cover || activeLayer(window) != cover || clickableControls(window, cover).isEmpty())
+        return {};
+    QStringList found;
+    const QString name = describe(cover);
+    if (!insideAPrompt(cover))
+        found.append(name + QStringLiteral(" covers the screen and takes every press, but is no ScreenPrompt: the screen's keys reach past it"));
+    const auto keyboardInside = [&] { return window->activeFocusItem() && cover->isAncestorOf(window->activeFocusItem()); };
+    if (!keyboardInside()) {
+        found.append(name + QStringLiteral(" shows without the keyboard: it is on ")
+                     + (window->activeFocusItem() ? describe(window->activeFocusItem()) : QStringLiteral("nothing")));
+        return found;
+    }
+    const QList<QQuickItem *> before = shownPopupItems(window);
+    quick_view::press(window, Qt::Key_Escape);
+    quick_view::nextFrame(window);
+    for (QQuickItem *popupItem : shownPopupItems(window))
+        if (!before.contains(popupItem)) {
+            found.append(QStringLiteral("Escape on ") + name + QStringLiteral(" opens ") + describePopup(popupItem) + QStringLiteral(" over it"));
+            QMetaObject::invokeMethod(popupItem->parent(), "close");
+        }
+    waitUntil([&] { return quick_view::noPopupMoving(window) && shownPopupItems(window).size() <= before.size(); });
+    quick_view::nextFrame(window);
+    if (cover->isVisible() && !keyboardInside())
+        found.append(QStringLiteral("Escape on ") + name + QStringLiteral(" takes the keyboard out of it, to ")
+                     + (window->activeFocusItem() ? describe(window->activeFocusItem()) : QStringLiteral("nothing")));
+    return found;
+}
+
+} // namespace screen_audit
