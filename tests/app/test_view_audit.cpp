@@ -168,6 +168,8 @@ enum class Screen {
     CalibrationReview,
     DropdownWifi,
     TXFinalsPreview,
+    DropdownEmpty,
+    DefaultTargetPopup,
 };
 
 struct Row
@@ -336,6 +338,11 @@ const Row kRows[] = {
     {"ConnectionDropdownWifi", Screen::DropdownWifi, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
     // VO Doridu's finalists of the first final, on ENTER FINALS.
     {"TXFinalsPreview", Screen::TXFinalsPreview, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
+    // The connection dropdown with no target connected and no scan yet: its list says so.
+    {"ConnectionDropdownEmpty", Screen::DropdownEmpty, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
+    // The connected target saved as the default: its options sheet marks it.
+    {"SavedDeviceOptionsDefault", Screen::DefaultTargetPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false,
+     false, Qt::Key_Menu},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -1445,6 +1452,36 @@ protected:
             ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("dropdownWifi")));
             ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("wifiSsid")) != nullptr; }));
             return;
+        case Screen::DropdownEmpty:
+            // No target answers and none is looked for: the screen is left without a link.
+            ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+            ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            scoringState()->linkSupervision()->setAutoConnectEnabled(false);
+            timeLapse.stop();
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(row.opener)) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(row.popup)));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("dropdownEmpty")) != nullptr; }));
+            return;
+        case Screen::DefaultTargetPopup: {
+            // The fake target saved as the default before the visit; the dropdown's row for it.
+            {
+                DatabaseHelper database;
+                SavedDeviceRepository saved(database.savedDevices(), Clock::instance());
+                SavedDevice lane;
+                lane.id = QStringLiteral("lane9");
+                lane.name = QString::fromLatin1(kTargetName);
+                lane.ipAddress = QString::fromLatin1(FakeTarget::kDefaultAddress);
+                lane.model = TargetModel::model1;
+                lane.lastNetworkMode = NetworkMode::range;
+                lane.lastConnected = QDateTime::currentDateTime().addDays(-1);
+                lane.createdAt = QDateTime::currentDateTime().addDays(-30);
+                lane.isDefault = true;
+                runTask(saved.upsertDevice(lane));
+            }
+            return open(Screen::DropdownPopup, row);
+        }
         case Screen::TXFinalsPreview:
             // The preview opens on ENTER FINALS.
             ASSERT_NO_FATAL_FAILURE(toFinalistPreview());

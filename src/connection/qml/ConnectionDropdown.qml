@@ -290,7 +290,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     text: "No live devices found\nScan network to discover devices"
                     wrapMode: Text.Wrap
-                    color: Colors.grey500
+                    color: Colors.grey400
                     font.pixelSize: Responsive.smallTextSize
                 }
                 Repeater {
