@@ -237,6 +237,22 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     click(item("sightingSwitch"));
     EXPECT_TRUE(flow.book()->showSightingPage());
     screenshot(QStringLiteral("sighting-toggle-1280x800"));
+    // In a small window its words make room for the switch, which stands whole in the score
+    // column.
+    for (const QSize size : {QSize(480, 360), QSize(800, 500), QSize(1024, 640)}) {
+        SCOPED_TRACE(size.width());
+        smoke->window()->resize(size);
+        ASSERT_TRUE(quick_view::resized(smoke->window(), size));
+        ASSERT_TRUE(atRest());
+        const auto box = [&](const char *name) {
+            QQuickItem *part = item(name);
+            return part ? part->mapRectToScene(QRectF(0, 0, part->width(), part->height())) : QRectF();
+        };
+        EXPECT_TRUE(box("scorePanel").adjusted(-0.5, -0.5, 0.5, 0.5).contains(box("sightingSwitch")))
+            << "the switch at " << box("sightingSwitch").left() << ".." << box("sightingSwitch").right() << " beside the column's "
+            << box("scorePanel").left() << ".." << box("scorePanel").right();
+        screenshot(QStringLiteral("sighting-toggle-%1x%2").arg(size.width()).arg(size.height()));
+    }
     expectNoProblems();
 }
 

@@ -431,6 +431,7 @@ FocusScope {
                     GuardedLoader {
                         objectName: "sightingToggleGuard"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width)
                         source: Qt.resolvedUrl("SightingToggle.qml")
                         properties: ({ objectName: "sightingToggleSlot", controls: root.screen.phaseControls })
                     }
