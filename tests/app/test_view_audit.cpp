@@ -2478,6 +2478,41 @@ TEST_F(FocusHandedOnTest, KeysOnThePositionPromptActOnItOrOnNothing)
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("startMatchButton")));
 }
 
+// The tips shown now, by their texts.
+QStringList shownToolTips(QQuickWindow *window)
+{
+    // Each shown popup's item lies in the window's overlay (the attached tips' shared one too).
+    QStringList texts;
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    for (QQuickItem *layer : root->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (QQuickItem *item : layer->childItems()) {
+                QObject *tip = item->parent();
+                if (tip && tip->inherits("QQuickToolTip") && tip->property("visible").toBool())
+                    texts.append(tip->property("text").toString());
+            }
+    return texts;
+}
+
+// The audio button's tip, shown again as its menu gives the focus back, goes after a while.
+TEST_F(FocusHandedOnTest, NoToolTipStaysOverTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    ASSERT_TRUE(tabTo(window, QStringLiteral("announcementControls"), 150));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("announcementMenu")) && noPopupMoving(window); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("announcementMenu")) && noPopupMoving(window)
+                                       && focusIsIn(window, QStringLiteral("announcementControls")); }));
+    ASSERT_TRUE(waitUntil([&] { return shownToolTips(window).contains(QStringLiteral("Announcement Settings")); }))
+        << "the focus back on the button names it";
+    EXPECT_TRUE(waitUntil([&] { return shownToolTips(window).isEmpty(); }, 15000))
+        << "the tip stays over the screen: " << shownToolTips(window).join(u'|').toStdString();
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("announcementControls")));
+}
+
 TEST_F(FocusHandedOnTest, LeavingTheFullscreenViewLeavesTheFocusOnThePillThatStepsThroughTheViews)
 {
     ASSERT_NO_FATAL_FAILURE(toScoring());
