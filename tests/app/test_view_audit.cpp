@@ -2587,6 +2587,26 @@ TEST_F(FocusHandedOnTest, TheFavouriteStarKeepsTheFocusWhileItsCardMoves)
     }
 }
 
+// "Set as Default" and then "Remove as Default" in a saved target's options: the lists load
+// again, and the keyboard is back on the target's card, not on the dropdown's Disconnect.
+TEST_F(FocusHandedOnTest, ASavedTargetsOptionGivesTheFocusBackToItsCard)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("savedDevice0")) != nullptr; }));
+    for (const char *title : {"Set as Default", "Remove as Default"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(tabTo(window, QStringLiteral("savedDevice0"), 120));
+        press(window, Qt::Key_Menu);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("savedDeviceOptions")) && noPopupMoving(window); }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("optionsDefault")));
+        EXPECT_EQ(focused(window)->property("text").toString(), QString::fromLatin1(title));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("savedDeviceOptions")); }));
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("savedDevice0")));
+    }
+}
+
 // Escape on the admin panel leaves the focus, marked, on the console's menu button, where the
 // road to the panel began.
 TEST_F(FocusHandedOnTest, EscapeOnTheAdminPanelGivesTheFocusBackToTheConsolesMenuButton)

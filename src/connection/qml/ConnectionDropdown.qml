@@ -319,6 +319,12 @@ Popup {
                                 if (row === entry.index && !(holder && holder.activeFocusOnTab && holder.visible))
                                     deviceCard.focusStar()
                             }
+                            // A saved target's option done: the keyboard, handed on as the old
+                            // cards went, comes back to the card it names.
+                            function onOptionDone(row) {
+                                if (row === entry.index && menu.opened)
+                                    deviceCard.forceActiveFocus(Qt.TabFocusReason)
+                            }
                         }
                         RowLayout {
                             visible: entry.sectionStart
