@@ -340,7 +340,7 @@ const Row kRows[] = {
     {"TXFinalsPreview", Screen::TXFinalsPreview, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
     // The connection dropdown with no target connected and no scan yet: its list says so.
     {"ConnectionDropdownEmpty", Screen::DropdownEmpty, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
-    // The connected target saved as the default: its options sheet marks it.
+    // The connected target made the default: its options sheet marks it.
     {"SavedDeviceOptionsDefault", Screen::DefaultTargetPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false,
      false, Qt::Key_Menu},
 };
@@ -1464,24 +1464,23 @@ protected:
             ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(row.popup)));
             ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("dropdownEmpty")) != nullptr; }));
             return;
-        case Screen::DefaultTargetPopup: {
-            // The fake target saved as the default before the visit; the dropdown's row for it.
-            {
-                DatabaseHelper database;
-                SavedDeviceRepository saved(database.savedDevices(), Clock::instance());
-                SavedDevice lane;
-                lane.id = QStringLiteral("lane9");
-                lane.name = QString::fromLatin1(kTargetName);
-                lane.ipAddress = QString::fromLatin1(FakeTarget::kDefaultAddress);
-                lane.model = TargetModel::model1;
-                lane.lastNetworkMode = NetworkMode::range;
-                lane.lastConnected = QDateTime::currentDateTime().addDays(-1);
-                lane.createdAt = QDateTime::currentDateTime().addDays(-30);
-                lane.isDefault = true;
-                runTask(saved.upsertDevice(lane));
-            }
-            return open(Screen::DropdownPopup, row);
-        }
+        case Screen::DefaultTargetPopup:
+            // The connected target made the default by its options' "Set as Default" (the
+            // keyboard back on its card), and its options opened again.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::DropdownPopup, row));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("optionsDefault")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QString::fromLatin1(row.popup)) && noPopupMoving(window)
+                                               && focusIsIn(window, QString::fromLatin1(row.opener)); }));
+            // Its passing notice ("... added to defaults") gone first: it is not audited.
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<QObject *> notices = allNamed(window, QStringLiteral("noticeText"));
+                return std::none_of(notices.cbegin(), notices.cend(), [](const QObject *n) { return n->property("visible").toBool(); });
+            }, 30000));
+            press(window, row.openKey);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); }));
+            ASSERT_TRUE(findShown(window, QStringLiteral("optionsDefault"))->property("text").toString() == QStringLiteral("Remove as Default"));
+            return waitForFocusIn(QString::fromLatin1(row.popup));
         case Screen::TXFinalsPreview:
             // The preview opens on ENTER FINALS.
             ASSERT_NO_FATAL_FAILURE(toFinalistPreview());
@@ -1904,7 +1903,7 @@ protected:
         // A notice or a tip over the focused control as the view stands (the walk asks at each stop).
         faults += screen_audit::focusCoveredBy(window) + screen_audit::focusRingFaults(window);
         // A prompt drawn on the screen holds the keyboard, and Escape on it opens nothing beneath.
-        faults += screen_audit::promptKeyFaults(window);
+        faults += screen_audit::promptKeyFaults(window) + screen_audit::toolTipsShownAtOnce(window);
         // Every text in view or brought there by keys (the views scrolled back as they stood).
         if (judgeKeyboardReach)
             faults += screen_audit::outOfKeyboardReach(window);

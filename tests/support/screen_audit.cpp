@@ -1597,16 +1597,24 @@ namespace screen_audit {
 
 namespace {
 
-// The popups shown now, each by its item.
-QList<QQuickItem *> shownPopupItems(QQuickWindow *window)
+// The popups shown now, each by its item, tooltips included.
+QList<QQuickItem *> shownPopupItemsWithTips(QQuickWindow *window)
 {
     QQuickItem *root = window->contentItem();
     while (root->parentItem())
         root = root->parentItem();
     QList<QQuickItem *> shown;
     for (QQuickItem *popupItem : popupItems(root))
-        if (popupItem->isVisible() && popupItem->parent() && !popupItem->parent()->inherits("QQuickToolTip"))
+        if (popupItem->isVisible() && popupItem->parent())
             shown.append(popupItem);
+    return shown;
+}
+
+// The popups shown now but the tooltips.
+QList<QQuickItem *> shownPopupItems(QQuickWindow *window)
+{
+    QList<QQuickItem *> shown = shownPopupItemsWithTips(window);
+    shown.removeIf([](const QQuickItem *popupItem) { return popupItem->parent()->inherits("QQuickToolTip"); });
     return shown;
 }
 
@@ -1649,6 +1657,17 @@ QStringList promptKeyFaults(QQuickWindow *window)
         found.append(QStringLiteral("Escape on ") + name + QStringLiteral(" takes the keyboard out of it, to ")
                      + (window->activeFocusItem() ? describe(window->activeFocusItem()) : QStringLiteral("nothing")));
     return found;
+}
+
+QStringList toolTipsShownAtOnce(QQuickWindow *window)
+{
+    QStringList tips;
+    for (QQuickItem *popupItem : shownPopupItemsWithTips(window))
+        if (popupItem->parent()->inherits("QQuickToolTip"))
+            tips.append(describePopup(popupItem));
+    if (tips.size() < 2)
+        return {};
+    return {QStringLiteral("%1 tooltips shown at once: %2").arg(tips.size()).arg(tips.join(QStringLiteral(", ")))};
 }
 
 } // namespace screen_audit

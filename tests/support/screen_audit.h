@@ -229,4 +229,8 @@ namespace screen_audit {
 // is closed again. Each finding is one line; empty when no such card shows.
 QStringList promptKeyFaults(QQuickWindow *window);
 
+// More than one tooltip shown at once (one under the pointer beside one under the focus): one
+// line naming them all; empty when at most one shows.
+QStringList toolTipsShownAtOnce(QQuickWindow *window);
+
 } // namespace screen_audit
