@@ -256,6 +256,33 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     expectNoProblems();
 }
 
+// In a small window during a three-positions match the panels over the series scroll: the series
+// grid keeps two cards' room below the position's bar, the sighting switch and the shot card.
+TEST_F(ScorePanelViewsTest, InASmallWindowTheSeriesGridStaysBelowTheThreePositionsPanels)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::rifle3P50m));
+    show(QSize(800, 500), false);
+    MatchFlow &flow = *s.matchFlow();
+    flow.skipPhase();
+    fireShots(20, 9.5);
+    ASSERT_TRUE(waitUntil([&] { return s.finals()->positions()->promptVisible(); }));
+    s.finals()->positions()->startSighting();
+    fireShots(1, 9.5);
+    for (const QSize size : {QSize(800, 500), QSize(700, 500), QSize(1024, 640)}) {
+        SCOPED_TRACE(size.width());
+        smoke->window()->resize(size);
+        ASSERT_TRUE(quick_view::resized(smoke->window(), size));
+        ASSERT_TRUE(atRest());
+        QQuickItem *grid = item("seriesGridGuard");
+        ASSERT_NE(grid, nullptr);
+        const double least = grid->property("leastHeight").toReal();
+        EXPECT_GE(grid->height(), least - 0.5) << "the grid is " << grid->height() << " high, not " << least;
+        expectInside({"seriesGridGuard"});
+        screenshot(QStringLiteral("three-positions-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    expectNoProblems();
+}
+
 // A programme of the tests' own, registered with its one line, reaches the screen through the
 // programme's slots alone: its figure in the header, the colours of the grid's cells, its banner
 // over the screen.
