@@ -461,9 +461,6 @@ const std::map<QString, const char *> kPopupsNotOpened = {
 // The rows whose views still hold texts that only the mouse brings into view, each with what is
 // left out of the keyboard's reach: their other findings are judged, this one not yet.
 const std::map<QString, const char *> kKeyboardReachToMend = {
-    {QStringLiteral("ThreePositionsStartMatch"),
-     "at 1024x640 with the bars hidden, the position panel, the shot card and Start Match leave the series grid one card's height: "
-     "its later series scroll into view by the mouse alone"},
 };
 
 // The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
