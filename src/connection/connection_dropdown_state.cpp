@@ -332,11 +332,19 @@ QCoro::Task<> ConnectionDropdownState::toggleDefaultOf(SavedDevice device)
         m_menus.showNotice(SavedTargetOptions::defaultNotice(name, device.isDefault),
                            device.isDefault ? Notice::WarningNotice : Notice::SuccessNotice);
     co_await loadSavedDevices();
+    if (!self || !m_open)
+        co_return;
+    const QList<SavedDeviceCardModel::Card> &cards = m_cards->cards();
+    const auto card = std::find_if(cards.cbegin(), cards.cend(), [&device](const SavedDeviceCardModel::Card &c) { return c.device.id == device.id; });
+    emit optionDone(card == cards.cend() ? -1 : int(card - cards.cbegin()));
 }
 
 QCoro::Task<> ConnectionDropdownState::deleteDevice(SavedDevice device)
 {
     QPointer<ConnectionDropdownState> self(this);
+    const QList<SavedDeviceCardModel::Card> &before = m_cards->cards();
+    const auto place = std::find_if(before.cbegin(), before.cend(), [&device](const SavedDeviceCardModel::Card &c) { return c.device.id == device.id; });
+    const int row = place == before.cend() ? 0 : int(place - before.cbegin());
     auto deleting = m_repository->deleteDevice(device.id);
     const bool deleted = co_await std::move(deleting);
     if (!self || !m_open)
@@ -344,6 +352,9 @@ QCoro::Task<> ConnectionDropdownState::deleteDevice(SavedDevice device)
     if (!deleted)
         m_menus.showNotice(QStringLiteral("Failed to delete ") + SavedDeviceCard::title(device), Notice::FailureNotice);
     co_await loadSavedDevices();
+    if (!self || !m_open)
+        co_return;
+    emit optionDone(std::min(row, int(m_cards->cards().size()) - 1));
 }
 
 void ConnectionDropdownState::toggleWifiPanel()

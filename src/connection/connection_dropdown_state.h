@@ -135,6 +135,10 @@ signals:
     // The lists loaded again after a star: the target whose favourite flipped is at `row`, or no
     // longer listed (-1). Its card moves to or from Favorites, made anew.
     void favoriteMoved(int row);
+    // The lists loaded again after a saved target's option ("Set as Default", "Remove as
+    // Default", "Delete Device"): the keyboard goes back to the card at `row`, the target's own, or
+    // after a delete the card now in its place (else the last); -1 when no card is listed.
+    void optionDone(int row);
 
 private:
     // The sheet's choices are written here, where the opening and the lists are known.

@@ -170,6 +170,8 @@ enum class Screen {
     DropdownWifi,
     TXFinalsPreview,
     MatchSelectorChosen,
+    DropdownEmpty,
+    DefaultTargetPopup,
 };
 
 struct Row
@@ -342,6 +344,11 @@ const Row kRows[] = {
     {"TXFinalsPreview", Screen::TXFinalsPreview, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
     // A match card chosen by Space: "Start Match" and "Load Sessions" below the cards.
     {"MatchSelectorChosen", Screen::MatchSelectorChosen, "MatchSelectorScreen"},
+    // The connection dropdown with no target connected and no scan yet: its list says so.
+    {"ConnectionDropdownEmpty", Screen::DropdownEmpty, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
+    // The connected target made the default: its options sheet marks it.
+    {"SavedDeviceOptionsDefault", Screen::DefaultTargetPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false,
+     false, Qt::Key_Menu},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -460,9 +467,6 @@ const std::map<QString, const char *> kPopupsNotOpened = {
 // The rows whose views still hold texts that only the mouse brings into view, each with what is
 // left out of the keyboard's reach: their other findings are judged, this one not yet.
 const std::map<QString, const char *> kKeyboardReachToMend = {
-    {QStringLiteral("ThreePositionsStartMatch"),
-     "at 1024x640 with the bars hidden, the position panel, the shot card and Start Match leave the series grid one card's height: "
-     "its later series scroll into view by the mouse alone"},
 };
 
 // The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
@@ -1462,6 +1466,35 @@ protected:
             ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("dropdownWifi")));
             ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("wifiSsid")) != nullptr; }));
             return;
+        case Screen::DropdownEmpty:
+            // No target answers and none is looked for: the screen is left without a link.
+            ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+            ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            scoringState()->linkSupervision()->setAutoConnectEnabled(false);
+            timeLapse.stop();
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(row.opener)) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(row.popup)));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("dropdownEmpty")) != nullptr; }));
+            return;
+        case Screen::DefaultTargetPopup:
+            // The connected target made the default by its options' "Set as Default" (the
+            // keyboard back on its card), and its options opened again.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::DropdownPopup, row));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("optionsDefault")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QString::fromLatin1(row.popup)) && noPopupMoving(window)
+                                               && focusIsIn(window, QString::fromLatin1(row.opener)); }));
+            // Its passing notice ("... added to defaults") gone first: it is not audited.
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<QObject *> notices = allNamed(window, QStringLiteral("noticeText"));
+                return std::none_of(notices.cbegin(), notices.cend(), [](const QObject *n) { return n->property("visible").toBool(); });
+            }, 30000));
+            press(window, row.openKey);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); }));
+            ASSERT_TRUE(findShown(window, QStringLiteral("optionsDefault"))->property("text").toString() == QStringLiteral("Remove as Default"));
+            return waitForFocusIn(QString::fromLatin1(row.popup));
         case Screen::TXFinalsPreview:
             // The preview opens on ENTER FINALS.
             ASSERT_NO_FATAL_FAILURE(toFinalistPreview());
@@ -1902,6 +1935,8 @@ protected:
         QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.layoutFaults() + scene.runPastTheirCards();
         // A notice or a tip over the focused control as the view stands (the walk asks at each stop).
         faults += screen_audit::focusCoveredBy(window) + screen_audit::focusRingFaults(window);
+        // A prompt drawn on the screen holds the keyboard, and Escape on it opens nothing beneath.
+        faults += screen_audit::promptKeyFaults(window) + screen_audit::toolTipsShownAtOnce(window);
         // Every text in view or brought there by keys (the views scrolled back as they stood).
         if (judgeKeyboardReach)
             faults += screen_audit::outOfKeyboardReach(window);
@@ -2467,6 +2502,67 @@ TEST_F(FocusHandedOnTest, SkipAndStartMatchLeavesTheFocusOnTheTargetsStatusBoxOr
                                                                                       : QStringLiteral("targetStatusBox")));
 }
 
+// The screen's keys stand back under the position prompt, which is drawn on the screen and is no
+// popup: Escape, the back keys and F11 pressed on it do nothing; Return presses its Start Sighting.
+TEST_F(FocusHandedOnTest, KeysOnThePositionPromptActOnItOrOnNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Screen::PositionPrompt));
+    struct Press
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Press &p : {Press{Qt::Key_Escape, Qt::NoModifier}, Press{Qt::Key_Left, Qt::AltModifier}, Press{Qt::Key_Back, Qt::NoModifier},
+                           Press{Qt::Key_F11, Qt::NoModifier}}) {
+        const std::string name = QKeySequence(p.key | p.modifiers).toString().toStdString();
+        press(window, p.key, p.modifiers);
+        ASSERT_TRUE(atRest(window));
+        EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog"))) << name << " asks to exit over the prompt";
+        EXPECT_FALSE(scoringState()->views()->isFullscreen()) << name;
+        EXPECT_TRUE(scoringState()->finals()->positions()->promptVisible()) << name;
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("startSightingButton"))) << name << ": " << focusPath(window);
+    }
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !scoringState()->finals()->positions()->promptVisible(); }));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog")));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("startMatchButton")));
+}
+
+// The tips shown now, by their texts.
+QStringList shownToolTips(QQuickWindow *window)
+{
+    // Each shown popup's item lies in the window's overlay (the attached tips' shared one too).
+    QStringList texts;
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    for (QQuickItem *layer : root->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (QQuickItem *item : layer->childItems()) {
+                QObject *tip = item->parent();
+                if (tip && tip->inherits("QQuickToolTip") && tip->property("visible").toBool())
+                    texts.append(tip->property("text").toString());
+            }
+    return texts;
+}
+
+// The audio button's tip, shown again as its menu gives the focus back, goes after a while.
+TEST_F(FocusHandedOnTest, NoToolTipStaysOverTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    ASSERT_TRUE(tabTo(window, QStringLiteral("announcementControls"), 150));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("announcementMenu")) && noPopupMoving(window); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("announcementMenu")) && noPopupMoving(window)
+                                       && focusIsIn(window, QStringLiteral("announcementControls")); }));
+    ASSERT_TRUE(waitUntil([&] { return shownToolTips(window).contains(QStringLiteral("Announcement Settings")); }))
+        << "the focus back on the button names it";
+    EXPECT_TRUE(waitUntil([&] { return shownToolTips(window).isEmpty(); }, 15000))
+        << "the tip stays over the screen: " << shownToolTips(window).join(u'|').toStdString();
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("announcementControls")));
+}
+
 TEST_F(FocusHandedOnTest, LeavingTheFullscreenViewLeavesTheFocusOnThePillThatStepsThroughTheViews)
 {
     ASSERT_NO_FATAL_FAILURE(toScoring());
@@ -2538,6 +2634,26 @@ TEST_F(FocusHandedOnTest, TheFavouriteStarKeepsTheFocusWhileItsCardMoves)
             return card && card->property("favorite").toBool() == favorite;
         }));
         ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("cardFavorite")));
+    }
+}
+
+// "Set as Default" and then "Remove as Default" in a saved target's options: the lists load
+// again, and the keyboard is back on the target's card, not on the dropdown's Disconnect.
+TEST_F(FocusHandedOnTest, ASavedTargetsOptionGivesTheFocusBackToItsCard)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("savedDevice0")) != nullptr; }));
+    for (const char *title : {"Set as Default", "Remove as Default"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(tabTo(window, QStringLiteral("savedDevice0"), 120));
+        press(window, Qt::Key_Menu);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("savedDeviceOptions")) && noPopupMoving(window); }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("optionsDefault")));
+        EXPECT_EQ(focused(window)->property("text").toString(), QString::fromLatin1(title));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("savedDeviceOptions")); }));
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("savedDevice0")));
     }
 }
 

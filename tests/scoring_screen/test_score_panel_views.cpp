@@ -237,6 +237,49 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     click(item("sightingSwitch"));
     EXPECT_TRUE(flow.book()->showSightingPage());
     screenshot(QStringLiteral("sighting-toggle-1280x800"));
+    // In a small window its words make room for the switch, which stands whole in the score
+    // column.
+    for (const QSize size : {QSize(480, 360), QSize(800, 500), QSize(1024, 640)}) {
+        SCOPED_TRACE(size.width());
+        smoke->window()->resize(size);
+        ASSERT_TRUE(quick_view::resized(smoke->window(), size));
+        ASSERT_TRUE(atRest());
+        const auto box = [&](const char *name) {
+            QQuickItem *part = item(name);
+            return part ? part->mapRectToScene(QRectF(0, 0, part->width(), part->height())) : QRectF();
+        };
+        EXPECT_TRUE(box("scorePanel").adjusted(-0.5, -0.5, 0.5, 0.5).contains(box("sightingSwitch")))
+            << "the switch at " << box("sightingSwitch").left() << ".." << box("sightingSwitch").right() << " beside the column's "
+            << box("scorePanel").left() << ".." << box("scorePanel").right();
+        screenshot(QStringLiteral("sighting-toggle-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    expectNoProblems();
+}
+
+// In a small window during a three-positions match the panels over the series scroll: the series
+// grid keeps two cards' room below the position's bar, the sighting switch and the shot card.
+TEST_F(ScorePanelViewsTest, InASmallWindowTheSeriesGridStaysBelowTheThreePositionsPanels)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::rifle3P50m));
+    show(QSize(800, 500), false);
+    MatchFlow &flow = *s.matchFlow();
+    flow.skipPhase();
+    fireShots(20, 9.5);
+    ASSERT_TRUE(waitUntil([&] { return s.finals()->positions()->promptVisible(); }));
+    s.finals()->positions()->startSighting();
+    fireShots(1, 9.5);
+    for (const QSize size : {QSize(800, 500), QSize(700, 500), QSize(1024, 640)}) {
+        SCOPED_TRACE(size.width());
+        smoke->window()->resize(size);
+        ASSERT_TRUE(quick_view::resized(smoke->window(), size));
+        ASSERT_TRUE(atRest());
+        QQuickItem *grid = item("seriesGridGuard");
+        ASSERT_NE(grid, nullptr);
+        const double least = grid->property("leastHeight").toReal();
+        EXPECT_GE(grid->height(), least - 0.5) << "the grid is " << grid->height() << " high, not " << least;
+        expectInside({"seriesGridGuard"});
+        screenshot(QStringLiteral("three-positions-%1x%2").arg(size.width()).arg(size.height()));
+    }
     expectNoProblems();
 }
 

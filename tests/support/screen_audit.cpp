@@ -232,6 +232,20 @@ Scene::Scene(QQuickWindow *window)
     visit(window->contentItem(), 1.0, m_windowBox, false);
 }
 
+namespace {
+
+// What a full-window fill covers the screen for: the prompt it is the ground of (its cover and its
+// card side by side inside it), else the fill itself and what it holds.
+const QQuickItem *coverOwner(const QQuickItem *cover)
+{
+    for (const QQuickItem *up = cover->parentItem(); up; up = up->parentItem())
+        if (up->inherits("ScreenPrompt"))
+            return up;
+    return cover;
+}
+
+} // namespace
+
 void Scene::cover(QQuickItem *coverItem, const QRectF &box, bool hidesAll)
 {
     const qsizetype before = m_shown.size();
@@ -286,7 +300,7 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
                             .opacity = opacity, .inPopupLayer = inPopupLayer, .order = m_drawn++});
             if (!inPopupLayer)
                 for (const QQuickItem *c : std::as_const(m_covers))
-                    if (!c->isAncestorOf(item))
+                    if (!coverOwner(c)->isAncestorOf(item))
                         m_overCovers.append(describe(item) + QStringLiteral(" is drawn over ") + describe(c));
         }
     }
@@ -1679,6 +1693,39 @@ bool pressedOverAndOver(const QQuickItem *control)
 
 } // namespace
 
+namespace {
+
+// The popups shown now, each by its item, tooltips included.
+QList<QQuickItem *> shownPopupItemsWithTips(QQuickWindow *window)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    QList<QQuickItem *> shown;
+    for (QQuickItem *popupItem : popupItems(root))
+        if (popupItem->isVisible() && popupItem->parent())
+            shown.append(popupItem);
+    return shown;
+}
+
+// The popups shown now but the tooltips.
+QList<QQuickItem *> shownPopupItems(QQuickWindow *window)
+{
+    QList<QQuickItem *> shown = shownPopupItemsWithTips(window);
+    shown.removeIf([](const QQuickItem *popupItem) { return popupItem->parent()->inherits("QQuickToolTip"); });
+    return shown;
+}
+
+bool insideAPrompt(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("ScreenPrompt"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QStringList focusLostByPresses(QQuickWindow *window, int maxTabs)
 {
     // Enough for a zoom's whole range in its steps; a button whose every press changes the window
@@ -1754,6 +1801,48 @@ QStringList focusLostByPresses(QQuickWindow *window, int maxTabs)
         }
     }
     return found;
+}
+
+QStringList promptKeyFaults(QQuickWindow *window)
+{
+    QQuickItem *cover = topPressCover(window->contentItem(), QRectF(QPointF(0, 0), QSizeF(window->size())));
+    if (!cover || activeLayer(window) != cover || clickableControls(window, cover).isEmpty())
+        return {};
+    QStringList found;
+    const QString name = describe(cover);
+    if (!insideAPrompt(cover))
+        found.append(name + QStringLiteral(" covers the screen and takes every press, but is no ScreenPrompt: the screen's keys reach past it"));
+    const auto keyboardInside = [&] { return window->activeFocusItem() && cover->isAncestorOf(window->activeFocusItem()); };
+    if (!keyboardInside()) {
+        found.append(name + QStringLiteral(" shows without the keyboard: it is on ")
+                     + (window->activeFocusItem() ? describe(window->activeFocusItem()) : QStringLiteral("nothing")));
+        return found;
+    }
+    const QList<QQuickItem *> before = shownPopupItems(window);
+    quick_view::press(window, Qt::Key_Escape);
+    quick_view::nextFrame(window);
+    for (QQuickItem *popupItem : shownPopupItems(window))
+        if (!before.contains(popupItem)) {
+            found.append(QStringLiteral("Escape on ") + name + QStringLiteral(" opens ") + describePopup(popupItem) + QStringLiteral(" over it"));
+            QMetaObject::invokeMethod(popupItem->parent(), "close");
+        }
+    waitUntil([&] { return quick_view::noPopupMoving(window) && shownPopupItems(window).size() <= before.size(); });
+    quick_view::nextFrame(window);
+    if (cover->isVisible() && !keyboardInside())
+        found.append(QStringLiteral("Escape on ") + name + QStringLiteral(" takes the keyboard out of it, to ")
+                     + (window->activeFocusItem() ? describe(window->activeFocusItem()) : QStringLiteral("nothing")));
+    return found;
+}
+
+QStringList toolTipsShownAtOnce(QQuickWindow *window)
+{
+    QStringList tips;
+    for (QQuickItem *popupItem : shownPopupItemsWithTips(window))
+        if (popupItem->parent()->inherits("QQuickToolTip"))
+            tips.append(describePopup(popupItem));
+    if (tips.size() < 2)
+        return {};
+    return {QStringLiteral("%1 tooltips shown at once: %2").arg(tips.size()).arg(tips.join(QStringLiteral(", ")))};
 }
 
 } // namespace screen_audit

@@ -4,7 +4,8 @@
 // - two controls or texts drawn over each other (an item and what it holds excepted, and a
 //   control's own badge on a backdrop of its own);
 // - something drawn over a page or cover that hides the screen beneath it (a full-window fill),
-//   when it belongs neither to that page nor to the popup layer;
+//   when it belongs neither to that page (or the ScreenPrompt the fill is the ground of) nor to the
+//   popup layer;
 // - a text cut with an ellipsis or a line limit, or drawn past its own box and clipped there, or
 //   past any card or control round it;
 // - a tooltip still shown while its control has neither the pointer nor the keyboard focus;
@@ -238,5 +239,17 @@ QStringList focusOutOfView(QQuickWindow *window);
 // cover opened, the button gone with its view. Each finding is one line; the focus is left where
 // the walk ended.
 QStringList focusLostByPresses(QQuickWindow *window, int maxTabs = 250);
+
+// A card or cover drawn on a screen rather than in a popup, over the whole window and taking
+// every press (the top-most such, when no modal popup stands above it), that holds a control to
+// answer it: it is a ScreenPrompt (the kit's prompt, which holds the keyboard while it shows), the
+// keyboard is inside it, and Escape pressed there acts on it or on nothing: no popup of the screen
+// beneath opens over it, and the keyboard stays inside it while it shows. A popup Escape opened
+// is closed again. Each finding is one line; empty when no such card shows.
+QStringList promptKeyFaults(QQuickWindow *window);
+
+// More than one tooltip shown at once (one under the pointer beside one under the focus): one
+// line naming them all; empty when at most one shows.
+QStringList toolTipsShownAtOnce(QQuickWindow *window);
 
 } // namespace screen_audit

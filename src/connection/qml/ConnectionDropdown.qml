@@ -290,7 +290,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     text: "No live devices found\nScan network to discover devices"
                     wrapMode: Text.Wrap
-                    color: Colors.grey500
+                    color: Colors.grey400
                     font.pixelSize: Responsive.smallTextSize
                 }
                 Repeater {
@@ -318,6 +318,12 @@ Popup {
                                 const holder = menu.Window.activeFocusItem // qmllint disable unqualified
                                 if (row === entry.index && !(holder && holder.activeFocusOnTab && holder.visible))
                                     deviceCard.focusStar()
+                            }
+                            // A saved target's option done: the keyboard, handed on as the old
+                            // cards went, comes back to the card it names.
+                            function onOptionDone(row) {
+                                if (row === entry.index && menu.opened)
+                                    deviceCard.forceActiveFocus(Qt.TabFocusReason)
                             }
                         }
                         RowLayout {

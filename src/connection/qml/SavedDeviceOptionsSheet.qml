@@ -71,13 +71,15 @@ Item {
                     implicitWidth: defaultBadge.implicitWidth + Responsive.smallPadding
                     implicitHeight: defaultBadge.implicitHeight + Responsive.tinyPadding
                     radius: height / 2
-                    color: Qt.rgba(1, 0.76, 0.03, 0.2)
+                    // Tinted with the default's amber; its word in a brighter shade of it, which
+                    // reads on that tint (the amber itself does not).
+                    color: Qt.rgba(Colors.defaultAmber.r, Colors.defaultAmber.g, Colors.defaultAmber.b, 0.2)
                     border.color: Colors.defaultAmber
                     Label {
                         id: defaultBadge
                         anchors.centerIn: parent
                         text: "DEFAULT"
-                        color: Colors.defaultAmber
+                        color: Colors.readableOn(Colors.defaultAmber, true)
                         font.weight: Font.Bold
                         font.pixelSize: Responsive.captionSize
                     }

@@ -365,87 +365,102 @@ FocusScope {
                 color: root.colours.surface
 
                 // The panels at the top, as tall as they are; the series take the rest below.
-                Column {
-                    id: panelColumn
+                // Where the column is too short for both (a small window during a final or a
+                // three-positions match), the panels scroll and the series keep their least room.
+                KeyScrollFlickable {
+                    id: panelScroll
+                    objectName: "panelScroll"
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: Responsive.tinyPadding
-                    spacing: Responsive.tinyPadding
+                    height: Math.min(panelColumn.height, Math.max(0, scorePanel.height - 2 * Responsive.tinyPadding - panelColumn.spacing
+                                                                  - seriesGridGuard.leastHeight
+                                                                  - Math.max(seriesGridGuard.focusButtonRoom, seriesGridGuard.shotCardRoom)))
+                    contentHeight: panelColumn.height
+                    interactive: contentHeight > height + 0.5
+                    clip: interactive
 
-                    // Each panel loads through its guard: a panel that throws or cannot be
-                    // built is replaced by its error panel alone, and the match goes on.
-                    GuardedLoader {
-                        objectName: "scoringHeaderGuard"
-                        width: parent.width
-                        source: Qt.resolvedUrl("ScoringHeaderPanel.qml")
-                        properties: ({ objectName: "scoringHeaderSlot", header: root.screen.header, layout: root.layout })
-                    }
+                    Column {
+                        id: panelColumn
+                        width: panelScroll.width
+                        spacing: Responsive.tinyPadding
 
-                    // The session's programme's own panel (none in a plain match), given the
-                    // programme's state and the screen.
-                    GuardedLoader {
-                        objectName: "programmePanelGuard"
-                        width: parent.width
-                        visible: String(root.screen.programme.panel) !== ""
-                        height: visible ? implicitHeight : 0
-                        source: root.screen.programme.panel
-                        properties: ({ programme: root.screen.programme.state, screen: root.screen }) // qmllint disable unqualified
-                    }
-
-                    GuardedLoader {
-                        objectName: "finalsInfoGuard"
-                        width: parent.width
-                        source: Qt.resolvedUrl("FinalsPanel.qml")
-                        properties: ({ objectName: "finalsInfoSlot", finals: root.screen.finals.finalsDisplay,
-                                       positions: root.screen.finals.positions })
-                    }
-
-                    GuardedLoader {
-                        id: timerBarGuard
-                        objectName: "timerBarGuard"
-                        width: parent.width
-                        source: Qt.resolvedUrl("TimerBarPanel.qml")
-                        properties: ({ screen: root.screen, layout: root.layout })
-                    }
-                    Connections {
-                        target: timerBarGuard.item as TimerBarPanel
-                        function onResetRequested() { root.showResetConfirmation() }
-                        function onFocusReleased() { root.handFocusOn() }
-                    }
-
-                    GuardedLoader {
-                        objectName: "threePositionsGuard"
-                        width: parent.width
-                        source: Qt.resolvedUrl("ThreePositionsRowPanel.qml")
-                        properties: ({ positions: root.screen.finals.positions })
-                    }
-
-                    GuardedLoader {
-                        objectName: "finalsSkipGuard"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        source: Qt.resolvedUrl("FinalsSkipButton.qml")
-                        properties: ({ objectName: "skipButtonSlot", finals: root.screen.finals.finalsDisplay })
-                    }
-
-                    GuardedLoader {
-                        objectName: "sightingToggleGuard"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        source: Qt.resolvedUrl("SightingToggle.qml")
-                        properties: ({ objectName: "sightingToggleSlot", controls: root.screen.phaseControls })
-                    }
-
-                    // The panels of the parts that joined the screen, each behind its own guard.
-                    Repeater {
-                        model: root.screen.parts.panels
-                        delegate: GuardedLoader {
-                            required property var modelData
-                            width: panelColumn.width // qmllint disable unqualified
-                            source: modelData.panel
-                            properties: ({ part: modelData.state, screen: root.screen })
+                        // Each panel loads through its guard: a panel that throws or cannot be
+                        // built is replaced by its error panel alone, and the match goes on.
+                        GuardedLoader {
+                            objectName: "scoringHeaderGuard"
+                            width: parent.width
+                            source: Qt.resolvedUrl("ScoringHeaderPanel.qml")
+                            properties: ({ objectName: "scoringHeaderSlot", header: root.screen.header, layout: root.layout })
                         }
-                    }
 
+                        // The session's programme's own panel (none in a plain match), given the
+                        // programme's state and the screen.
+                        GuardedLoader {
+                            objectName: "programmePanelGuard"
+                            width: parent.width
+                            visible: String(root.screen.programme.panel) !== ""
+                            height: visible ? implicitHeight : 0
+                            source: root.screen.programme.panel
+                            properties: ({ programme: root.screen.programme.state, screen: root.screen }) // qmllint disable unqualified
+                        }
+
+                        GuardedLoader {
+                            objectName: "finalsInfoGuard"
+                            width: parent.width
+                            source: Qt.resolvedUrl("FinalsPanel.qml")
+                            properties: ({ objectName: "finalsInfoSlot", finals: root.screen.finals.finalsDisplay,
+                                           positions: root.screen.finals.positions })
+                        }
+
+                        GuardedLoader {
+                            id: timerBarGuard
+                            objectName: "timerBarGuard"
+                            width: parent.width
+                            source: Qt.resolvedUrl("TimerBarPanel.qml")
+                            properties: ({ screen: root.screen, layout: root.layout })
+                        }
+                        Connections {
+                            target: timerBarGuard.item as TimerBarPanel
+                            function onResetRequested() { root.showResetConfirmation() }
+                            function onFocusReleased() { root.handFocusOn() }
+                        }
+
+                        GuardedLoader {
+                            objectName: "threePositionsGuard"
+                            width: parent.width
+                            source: Qt.resolvedUrl("ThreePositionsRowPanel.qml")
+                            properties: ({ positions: root.screen.finals.positions })
+                        }
+
+                        GuardedLoader {
+                            objectName: "finalsSkipGuard"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            source: Qt.resolvedUrl("FinalsSkipButton.qml")
+                            properties: ({ objectName: "skipButtonSlot", finals: root.screen.finals.finalsDisplay })
+                        }
+
+                        GuardedLoader {
+                            objectName: "sightingToggleGuard"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, parent.width)
+                            source: Qt.resolvedUrl("SightingToggle.qml")
+                            properties: ({ objectName: "sightingToggleSlot", controls: root.screen.phaseControls })
+                        }
+
+                        // The panels of the parts that joined the screen, each behind its own guard.
+                        Repeater {
+                            model: root.screen.parts.panels
+                            delegate: GuardedLoader {
+                                required property var modelData
+                                width: panelColumn.width // qmllint disable unqualified
+                                source: modelData.panel
+                                properties: ({ part: modelData.state, screen: root.screen })
+                            }
+                        }
+
+                    }
                 }
 
                 // The series end above the floating Focus button, which stands over the foot of
@@ -471,9 +486,9 @@ FocusScope {
                     readonly property real panelRoom: panelColumn.height + panelColumn.spacing + 2 * Responsive.tinyPadding
                                                       + seriesGridGuard.leastHeight
                                                       + Math.max(seriesGridGuard.focusButtonRoom, seriesGridGuard.cardFootRoom)
-                    anchors.left: panelColumn.left
-                    anchors.right: panelColumn.right
-                    anchors.top: panelColumn.bottom
+                    anchors.left: panelScroll.left
+                    anchors.right: panelScroll.right
+                    anchors.top: panelScroll.bottom
                     anchors.topMargin: panelColumn.spacing
                     height: Math.max(0, scorePanel.height - Responsive.tinyPadding - y - Math.max(focusButtonRoom, shotCardRoom))
                     source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"

@@ -6,32 +6,23 @@ import Tarvex.ScoringScreen
 
 // The match-complete overlay: a black cover over the whole screen that takes every press, and on
 // it the card with the trophy, "MATCH COMPLETE!", the shooter, the final score against its maximum
-// and the button to the certificate, which counts down from 15. The cover keeps the keyboard too:
-// it shows with the focus on its button, and Tab stays there while it shows.
-Rectangle {
+// and the button to the certificate, which counts down from 15. The cover keeps the keyboard too
+// (a ScreenPrompt): it shows with the focus on its button, Tab stays there while it shows, and
+// Escape and the screen's shortcuts do nothing under it. Shown while a popup above the screen (a
+// programme's result dialog) holds the keyboard, its button has the screen's focus, which the
+// popup hands back when it closes.
+ScreenPrompt {
     id: overlay
     required property MatchCompletion completion
     // The final score as shown ("612.4/654.0").
     readonly property string totalText: completion.scoreText
 
     visible: completion.overlayVisible
-    color: Colors.completeCover
-    // Shown, its button takes the keyboard, unless a popup above the screen (a programme's result
-    // dialog) holds it: then the button has the screen's focus, which the popup hands back when it
-    // closes. Hidden, it gives the focus back to the screen: the screen's scope would hand it to
-    // the hidden button again when the certificate above it goes.
-    onVisibleChanged: {
-        continueButton.focus = visible
-        if (visible && !popupHoldsTheKeyboard())
-            continueButton.forceActiveFocus(Qt.TabFocusReason)
-    }
-    // (Every popup lies on the window's overlay.)
-    function popupHoldsTheKeyboard(): bool {
-        for (let item = overlay.Window.activeFocusItem; item; item = item.parent) {
-            if (item === Overlay.overlay)
-                return true
-        }
-        return false
+    defaultControl: continueButton
+
+    Rectangle {
+        anchors.fill: parent
+        color: Colors.completeCover
     }
 
     MouseArea {

@@ -6,7 +6,8 @@ import Tarvex.Ui
 // The card that opens when a new position's sighting begins: the running-timer banner, the
 // position just finished, the position to change to, and Skip Sighting / Start Sighting. It holds
 // no state: it shows what it is given and reports the two presses. Tab and Shift+Tab go between
-// its two buttons and never leave the card; `focusDefault` puts the focus on Start Sighting.
+// its two buttons and never leave the card; `defaultControl` is Start Sighting, which the
+// ScreenPrompt round the card gives the keyboard as it shows.
 Rectangle {
     id: prompt
     required property string positionName
@@ -18,9 +19,7 @@ Rectangle {
     signal startSighting()
     signal skipSighting()
 
-    function focusDefault() {
-        startButton.forceActiveFocus(Qt.TabFocusReason)
-    }
+    readonly property Item defaultControl: startButton
 
     readonly property string displayFont: "Iceland"
 

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// "Show Sighting Shots" in the match phase, while the current series holds sighting shots.
-Row {
+// "Show Sighting Shots" in the match phase, while the current series holds sighting shots. Given
+// less width than it asks for, its words wrap beside the switch, which keeps its whole size.
+RowLayout {
     id: toggle
     required property PhaseControls controls
 
@@ -12,7 +14,9 @@ Row {
     spacing: Responsive.smallPadding
 
     Label {
-        anchors.verticalCenter: parent.verticalCenter
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        wrapMode: Text.Wrap
         text: "Show Sighting Shots"
         color: ThemeService.homeScreenColors.textPrimary
         font.pixelSize: Responsive.bodySize
@@ -20,7 +24,6 @@ Row {
     LegibleSwitch {
         id: control
         objectName: "sightingSwitch"
-        anchors.verticalCenter: parent.verticalCenter
         checked: toggle.controls.showSightingShots
         checkedColor: Colors.slate
         Accessible.name: "Show Sighting Shots"

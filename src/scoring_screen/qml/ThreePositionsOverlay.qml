@@ -5,20 +5,24 @@ import Tarvex.ScoringScreen
 // The three-positions elements that float over the scoring screen: the position prompt centred
 // over a dimmed backdrop, its skip confirmation, and the Start Match button 16 units from the
 // right and bottom edges. Fill the screen's area with it; it passes input through where it shows
-// nothing. The prompt is modal: it takes the focus on Start Sighting when it opens and keeps it
-// (Tab goes round its two buttons); its skip confirmation closed without skipping gives the focus
-// back to Skip Sighting. Answered, it hands the focus on (placeFocus).
+// nothing. The prompt is modal: a ScreenPrompt, it takes the keyboard on Start Sighting when it
+// opens and keeps it (Tab goes round its two buttons; Escape and the screen's shortcuts do nothing
+// under it); its skip confirmation closed without skipping gives the focus back to Skip Sighting.
+// Answered, it hands the focus on (placeFocus).
 Item {
     id: overlay
     required property PositionsDisplay positions
 
-    Rectangle {
-        objectName: "promptBackdrop"
+    ScreenPrompt {
+        objectName: "positionPromptLayer"
         anchors.fill: parent
         visible: overlay.positions.promptVisible
-        color: Colors.backdrop
-        onVisibleChanged: if (visible) prompt.focusDefault()
-        Component.onCompleted: if (visible) prompt.focusDefault()
+        defaultControl: prompt.defaultControl
+        Rectangle {
+            objectName: "promptBackdrop"
+            anchors.fill: parent
+            color: Colors.backdrop
+        }
         // Takes the presses meant for the screen below while the prompt is up.
         MouseArea { anchors.fill: parent }
 

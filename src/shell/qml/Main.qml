@@ -31,6 +31,8 @@ ApplicationWindow {
     KeyboardSupport {}
     // A resize reaches no closed popup's layout that still holds rows destroyed meanwhile.
     ClosedPopupLayouts {}
+    // One tooltip at a time, each for a while, none after its control is gone.
+    ToolTipGate {}
 
     Loader {
         id: rootLoader

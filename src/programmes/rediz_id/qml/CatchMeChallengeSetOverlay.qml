@@ -5,8 +5,10 @@ import Tarvex.ScoringScreen
 import Tarvex.Programmes
 
 // Rediz Id's "Challenge Set!" prompt once the virtual shots are played: their total against the
-// target, the shots the shooter has to catch up with, and START, which hands over the match.
-Rectangle {
+// target, the shots the shooter has to catch up with, and START, which hands over the match. A
+// ScreenPrompt: it opens with the keyboard on START, and Escape and the screen's shortcuts do
+// nothing under it.
+ScreenPrompt {
     id: prompt
     required property CatchMeProgrammeState programme
     required property HomeScreenState screen
@@ -14,7 +16,12 @@ Rectangle {
 
     objectName: "catchMeChallengeSetOverlay"
     visible: overlays.challengeVisible
-    color: Colors.challengeCover
+    defaultControl: startButton
+
+    Rectangle {
+        anchors.fill: parent
+        color: Colors.challengeCover
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -75,6 +82,8 @@ Rectangle {
             width: Responsive.buttonWidth
             height: Responsive.buttonHeight
             Accessible.name: "START"
+            KeyNavigation.tab: startButton
+            KeyNavigation.backtab: startButton
             FocusRing { shown: startButton.visualFocus; inside: true }
             contentItem: Label {
                 text: "START"
