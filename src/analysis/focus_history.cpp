@@ -5,6 +5,7 @@
 #include "rules/decimal_total.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace analysis {
 
@@ -62,7 +63,9 @@ FocusTrend FocusHistoryService::computeTrend(const QList<FocusHistoryPoint> &poi
                                                                    : QStringLiteral("→");
     return {direction, change, recent, overall,
             arrow + QStringLiteral(" Focus: ") + fixedText(recent, 0) + QStringLiteral("% avg (")
-                + (change >= 0 ? QStringLiteral("+") : QString()) + fixedText(change, 0) + QStringLiteral("% recent trend)")};
+                // A change is written with its sign, also where it rounds to 0 ("-0%": a slight fall).
+                + (change >= 0 ? QStringLiteral("+") : QStringLiteral("-")) + fixedText(std::abs(change), 0)
+                + QStringLiteral("% recent trend)")};
 }
 
 } // namespace analysis

@@ -2367,7 +2367,10 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         else
             faults += answerByKeyboard(row);
     }
-    // Last, as its presses change what the views show.
+    // Last, as its presses change what the views show. The screen left without a link gets its
+    // clock going again first: a press there brings the link up, whose data pulse needs the clock.
+    if (row.screen == Screen::DropdownEmpty)
+        timeLapse.start();
     faults += focusThroughPresses();
     ASSERT_NO_FATAL_FAILURE(closePopupsAndResize());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();

@@ -167,7 +167,11 @@ TEST_F(AutoBackup, AFreshDatabaseRestoredFromTheBackupsHoldsTheSameRowsAndTheTer
     const QStringList eventsBefore = rowsOf(QStringLiteral("player_events"), {QStringLiteral("id")});
     const QStringList shotsBefore = rowsOf(QStringLiteral("shots"), {QStringLiteral("id")});
     const QStringList sightingBefore = rowsOf(QStringLiteral("sighting_shots"), {QStringLiteral("id")});
-    const QStringList playersBefore = rowsOf(QStringLiteral("players"), {QStringLiteral("photoPath")});
+    // The players' totals are counted again from their sessions by the restore, which the rows
+    // written here leave at zero: they are compared below with what the sessions give.
+    const QStringList playerFigures{QStringLiteral("photoPath"), QStringLiteral("totalSessions"), QStringLiteral("bestScore"),
+                                    QStringLiteral("averageScore"), QStringLiteral("totalTrainingTime")};
+    const QStringList playersBefore = rowsOf(QStringLiteral("players"), playerFigures);
 
     awaitTask(backup->triggerBackupIfNeeded());
 
@@ -196,7 +200,16 @@ TEST_F(AutoBackup, AFreshDatabaseRestoredFromTheBackupsHoldsTheSameRowsAndTheTer
     EXPECT_EQ(rowsOf(QStringLiteral("player_events"), {QStringLiteral("id")}), eventsBefore);
     EXPECT_EQ(rowsOf(QStringLiteral("shots"), {QStringLiteral("id")}), shotsBefore);
     EXPECT_EQ(rowsOf(QStringLiteral("sighting_shots"), {QStringLiteral("id")}), sightingBefore);
-    EXPECT_EQ(rowsOf(QStringLiteral("players"), {QStringLiteral("photoPath")}), playersBefore);
+    EXPECT_EQ(rowsOf(QStringLiteral("players"), playerFigures), playersBefore);
+    // Two complete sessions of 97.1 and ten minutes each.
+    for (const QString &id : {QStringLiteral("1001"), QStringLiteral("1002")}) {
+        const std::optional<Player> player = awaitTask(db->players().getPlayerById(id));
+        ASSERT_TRUE(player) << qPrintable(id);
+        EXPECT_EQ(player->totalSessions, 2) << qPrintable(id);
+        EXPECT_DOUBLE_EQ(player->bestScore, 97.1) << qPrintable(id);
+        EXPECT_DOUBLE_EQ(player->averageScore, 97.1) << qPrintable(id);
+        EXPECT_EQ(player->totalTrainingTime, 20) << qPrintable(id);
+    }
     // "Terror" holds "error", and still restores with a photo copy the application named.
     const std::optional<Player> restored = awaitTask(db->players().getPlayerById(QStringLiteral("1001")));
     ASSERT_TRUE(restored && restored->photoPath);

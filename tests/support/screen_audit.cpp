@@ -87,6 +87,9 @@ bool ringShownRound(const QQuickItem *control)
 // title) draws them that far inside.
 QRectF glyphBox(const QQuickItem *item)
 {
+    // A field scrolls its text inside itself: one that clips shows no more than its own box.
+    if (item->inherits("QQuickTextInput") && item->clip())
+        return item->mapRectToScene(item->boundingRect() & QRectF(0, 0, item->width(), item->height()));
     if (!item->inherits("QQuickText"))
         return item->mapRectToScene(item->boundingRect());
     const double left = item->property("leftPadding").toDouble();

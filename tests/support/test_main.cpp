@@ -1,9 +1,10 @@
 // The main of every test executable: a temporary folder of its own (TMPDIR), a GUI application
 // object (offscreen when no display is present, so unit tests also run outside Xvfb), standard
 // paths in test mode, a database write bound that only a test's own clock runs out, then
-// GoogleTest. What a test leaves in the temporary folder fails the executable, naming the test. Tests run only inside the private
-// network namespace of scripts/netns-run.sh: they connect to the target's default address and
-// scan for targets, which outside it would reach the machine's real network.
+// GoogleTest. What a test leaves in the temporary folder fails the executable, naming the test.
+// Tests run only inside the private network namespace of scripts/netns-run.sh: they connect to
+// the target's default address and scan for targets, which outside it would reach the machine's
+// real network.
 
 #include "core/clock.h"
 #include "data/database_worker.h"

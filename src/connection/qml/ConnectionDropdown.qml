@@ -322,7 +322,7 @@ Popup {
                             // A saved target's option done: the keyboard, handed on as the old
                             // cards went, comes back to the card it names.
                             function onOptionDone(row) {
-                                if (row === entry.index && menu.opened)
+                                if (row === entry.index && menu.opened) // qmllint disable unqualified
                                     deviceCard.forceActiveFocus(Qt.TabFocusReason)
                             }
                         }

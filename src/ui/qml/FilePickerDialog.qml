@@ -77,6 +77,9 @@ LightDialog {
                 id: pathField
                 objectName: "filePickerPath"
                 Layout.fillWidth: true
+                // The room beside the up button, however long the path: a long one scrolls inside.
+                Layout.preferredWidth: 0
+                clip: true
                 text: listing.folder
                 placeholderText: "Type a folder or a file and press Enter"
                 Accessible.name: "Path"
