@@ -162,7 +162,8 @@ void RunningApplicationTest::openAcademy()
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
     type(window, QStringLiteral("4827"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+    // The screen it came from keeps the keyboard until the selector's transition has ended.
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));

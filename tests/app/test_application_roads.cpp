@@ -1701,7 +1701,8 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+    // The screen it came from keeps the keyboard until the selector's transition has ended.
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));

@@ -295,7 +295,8 @@ protected:
         press(window, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !completion.certificateOpen(); }));
         state->changeMode();
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+        // The screen it came from keeps the keyboard until the selector's transition has ended.
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
         ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match40))));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
@@ -796,7 +797,8 @@ TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
     // is another object.
     const QPointer<HomeScreenState> left(state);
     state->changeMode();
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+    // The scoring screen keeps the keyboard until the selector's transition has ended.
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::practice))));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
